@@ -1,0 +1,77 @@
+// Shared internals of the platform layer (never included by game code).
+//
+// Pixels: every surface of the layer (back buffer, images, screens) is
+// SDL_PIXELFORMAT_ARGB8888. Targets are treated as opaque; images keep alpha.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::detail {
+
+// ---------------------------------------------------------------------------
+// Surfaces and drawing state (window.cpp / draw.cpp / image.cpp)
+
+constexpr uint32_t kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A new ARGB8888 surface, cleared to transparent black; nullptr on failure.
+SDL_Surface* NewSurface(int width, int height);
+
+SDL_Surface* BackBufferSurface();  // nullptr before Init
+SDL_Surface* TargetSurface();      // the current draw target (back buffer or a screen)
+Blend CurrentBlend();
+int CurrentBlendParam();  // 0-255
+Sampling CurrentSampling();
+
+// The surface of an image handle (a sub-image's view shares its parent's
+// pixels); nullptr for an invalid handle.
+SDL_Surface* ImageSurface(int image);
+
+// Blits src (ARGB8888, straight alpha) with its top-left at (dx, dy) onto the
+// current target, clipped, honouring the blend mode; `transparent` false
+// draws it opaque. srcRect nullptr = the whole surface.
+void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, bool transparent);
+
+// Draws `color` through an 8-bit coverage mask (a glyph: 0 none, 255 full) at
+// (dx, dy) onto the current target, clipped, honouring the blend mode.
+void BlitCoverage(const uint8_t* mask, int pitch, int width, int height, int dx, int dy,
+                  Color color);
+
+// ---------------------------------------------------------------------------
+// Input hooks for the text-entry fields (input.cpp calls them).
+
+// A key went down: `gameKey` in the game's numbering (0 if it has none),
+// `sym`/`mod` the SDL key for editing keys (arrows, Home, End, Backspace...).
+// Return true when the active field consumed it: the game then does not see
+// the key until it is released.
+using KeyDownHook = bool (*)(int gameKey, SDL_Keycode sym, uint16_t mod);
+// Text was typed (already Shift-JIS), from SDL text input or the script.
+using TextHook = void (*)(const std::string& sjis);
+void SetKeyDownHook(KeyDownHook hook);
+void SetTextHook(TextHook hook);
+// Starts/stops SDL text input (the IME) while a field has the focus.
+void EnableTextInput(bool on);
+
+// ---------------------------------------------------------------------------
+// Headless script answers (headless.cpp)
+
+// The next scripted dialog answer that is due (its frame reached): returns
+// true and sets *ok (false = cancel) and *path. False when none is due: a
+// headless dialog then cancels.
+bool TakeDialogAnswer(bool* ok, std::string* path);
+
+// ---------------------------------------------------------------------------
+// Sound device (window.cpp opens it at Init when not headless)
+
+// Called on the audio thread: fill `frames` stereo S16 frames at 44.1 kHz.
+using MixHook = void (*)(int16_t* out, int frames);
+void SetMixHook(MixHook hook);  // nullptr = silence
+bool AudioDeviceOpen();
+void LockAudio();  // around changes the mixer reads (no-op without a device)
+void UnlockAudio();
+
+}  // namespace platform::detail
