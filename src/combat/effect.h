@@ -1,0 +1,67 @@
+// A step that waits for the end of the frame, the last shot or the replay.
+// Queued on ProgressMng or kept by the replay; saved as an effect record.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+
+#include "core/delegate.h"
+#include "core/sp.h"
+
+class MapChip;
+class Object;
+class Unit;
+class Magic;
+class LogList;
+
+// The results of one shot of a combat record.
+struct CombatResultSet {
+  int32_t picture = 0;  // picture table index: 135 miss, 50 hit, 51 no penetration, 52 destroyed
+  int32_t sound = 0;    // sound effect index, 0 "bom_1.ogg" .. 6
+  double x = 0;
+  double y = 0;
+  std::list<Unit*> destroyedUnits;
+};
+
+struct EffectPoint {
+  double x = 0;
+  double y = 0;
+};
+
+class Effect {
+ public:
+  Effect();
+  virtual ~Effect();
+  virtual void Apply();
+  virtual void Release();
+
+  void AddCombatResultSet(int picture, int sound, double x, double y,
+                          const std::list<Unit*>& units);
+
+  // Writes the record, type id first.
+  void Save(FILE* file) const;
+  // Reads the record after the type id and resolves ids to objects. False
+  // when the file ends early or holds a value the record cannot have; the
+  // effect keeps nothing of a record that failed.
+  bool Load(FILE* file);
+
+  int32_t typeId = 0;
+  std::list<Unit*>* stack = nullptr;  // run time only
+  MapChip* hex = nullptr;
+  double value = 0;
+  Object* object = nullptr;  // run time only
+  Unit* unit = nullptr;
+  Unit* secondUnit = nullptr;
+  int32_t param = 0;
+  Magic* magic = nullptr;
+  std::list<MapChip*> route;
+  sp<DelegateBase> delegate;  // run time only
+  uint8_t flag = 0;
+  EffectPoint point;
+  std::list<sp<CombatResultSet>> resultSets;
+  std::list<sp<LogList>> logLines;
+};
+
+// Size of a record with no hex, units, magic, route, result sets or lines.
+constexpr int kEmptyEffectRecordBytes = 49;

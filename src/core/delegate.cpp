@@ -1,0 +1,7 @@
+#include "core/delegate.h"
+
+DelegateBase::~DelegateBase() = default;
+
+void EmptyFunction() {}
+
+void EmptyFunctionArg(int) {}
