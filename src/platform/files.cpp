@@ -1,0 +1,243 @@
+// Files and folders: the layer's virtual current folder, game paths (Shift-JIS,
+// '\' or '/') mapped to host paths (UTF-8) with a case-insensitive fallback,
+// folder listings and the line reader of the tables.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+std::string& CurrentDirHost() {
+  static std::string dir = [] {
+    std::vector<char> buf(4096);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return std::string("/");
+    return std::string(buf.data());
+  }();
+  return dir;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/' || c == '\\') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string JoinComponents(const std::vector<std::string>& parts) {
+  if (parts.empty()) return "/";
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsDir(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegular(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> DirEntries(const std::string& hostDir) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of hostDir named `name`, or the first (byte-wise) that equals it
+// ignoring case; `name` itself when none does.
+std::string MatchEntry(const std::string& hostDir, const std::string& name) {
+  std::string exact = hostDir == "/" ? "/" + name : hostDir + "/" + name;
+  if (Exists(exact)) return name;
+  for (const std::string& entry : DirEntries(hostDir))
+    if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+  return name;
+}
+
+std::string ResolveHost(const std::string& gamePathUtf8) {
+  bool absolute = !gamePathUtf8.empty() && (gamePathUtf8[0] == '/' || gamePathUtf8[0] == '\\');
+  std::vector<std::string> parts =
+      absolute ? std::vector<std::string>{} : SplitComponents(CurrentDirHost());
+  bool onDisk = true;  // the folder built so far exists, so it can be searched
+  for (const std::string& comp : SplitComponents(gamePathUtf8)) {
+    if (comp == ".") continue;
+    if (comp == "..") {
+      if (!parts.empty()) parts.pop_back();
+      onDisk = IsDir(JoinComponents(parts));
+      continue;
+    }
+    std::string dir = JoinComponents(parts);
+    parts.push_back(onDisk ? MatchEntry(dir, comp) : comp);
+    onDisk = onDisk && IsDir(JoinComponents(parts));
+  }
+  return JoinComponents(parts);
+}
+
+// '*' any run, '?' one byte; letters compare ignoring case.
+bool WildMatch(const char* pattern, const char* name) {
+  const char* starP = nullptr;
+  const char* starN = nullptr;
+  while (*name != '\0') {
+    char p = *pattern;
+    if (p == '*') {
+      starP = pattern++;
+      starN = name;
+    } else if (p != '\0' && (p == '?' || tolower(static_cast<unsigned char>(p)) ==
+                                             tolower(static_cast<unsigned char>(*name)))) {
+      ++pattern;
+      ++name;
+    } else if (starP != nullptr) {
+      pattern = starP + 1;
+      name = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+// The line reader's open files.
+std::map<int, FILE*>& LineFiles() {
+  static std::map<int, FILE*> files;
+  return files;
+}
+
+FILE* LineFile(int file) {
+  auto it = LineFiles().find(file);
+  return it == LineFiles().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::string ResolvePath(const char* path) {
+  return ResolveHost(SjisToUtf8(path != nullptr ? path : ""));
+}
+
+bool SetCurrentDir(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
+  std::string host = ResolvePath(path);
+  if (!IsDir(host)) return false;
+  CurrentDirHost() = host;
+  return true;
+}
+
+std::string GetCurrentDir() {
+  return Utf8ToSjis(CurrentDirHost());
+}
+
+FILE* OpenFile(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  return fopen(ResolvePath(path).c_str(), mode);
+}
+
+bool FileExists(const char* path) {
+  return path != nullptr && Exists(ResolvePath(path));
+}
+
+bool MakeDir(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
+  std::string host = ResolvePath(path);
+  if (mkdir(host.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && IsDir(host);
+}
+
+std::vector<std::string> ListFiles(const char* pattern) {
+  std::vector<std::string> names;
+  if (pattern == nullptr) return names;
+  std::string utf8 = SjisToUtf8(pattern);
+  size_t cut = utf8.find_last_of("/\\");
+  std::string dirPart = cut == std::string::npos ? "" : utf8.substr(0, cut + 1);
+  std::string namePart = cut == std::string::npos ? utf8 : utf8.substr(cut + 1);
+  std::string hostDir = ResolveHost(dirPart);
+  for (const std::string& entry : DirEntries(hostDir)) {
+    if (!WildMatch(namePart.c_str(), entry.c_str())) continue;
+    if (!IsRegular(hostDir + "/" + entry)) continue;
+    names.push_back(Utf8ToSjis(entry));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int FileOpenForLines(const char* path) {
+  FILE* f = OpenFile(path, "rb");
+  if (f == nullptr) return -1;
+  auto& files = LineFiles();
+  static int next = 1;
+  int handle = next++;
+  if (next <= 0) next = 1;  // wrapped after two billion opens
+  files[handle] = f;
+  return handle;
+}
+
+int FileReadLine(char* buf, int size, int file) {
+  FILE* f = LineFile(file);
+  if (buf != nullptr && size > 0) buf[0] = '\0';
+  if (f == nullptr) return -1;
+  int c = getc(f);
+  if (c == EOF) return -1;
+  int stored = 0;
+  while (c != EOF && c != '\n') {
+    if (c == '\r') {
+      int next = getc(f);
+      if (next == '\n' || next == EOF) break;
+      ungetc(next, f);
+    }
+    if (buf != nullptr && stored < size - 1) buf[stored++] = static_cast<char>(c);
+    c = getc(f);
+  }
+  if (buf != nullptr && size > 0) buf[stored] = '\0';
+  return stored;
+}
+
+bool FileAtEnd(int file) {
+  FILE* f = LineFile(file);
+  if (f == nullptr) return true;  // so a read loop over a bad handle ends
+  int c = getc(f);
+  if (c == EOF) return true;
+  ungetc(c, f);
+  return false;
+}
+
+void FileClose(int file) {
+  auto it = LineFiles().find(file);
+  if (it == LineFiles().end()) return;
+  fclose(it->second);
+  LineFiles().erase(it);
+}
+
+}  // namespace platform
