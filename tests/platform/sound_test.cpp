@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string Fixture(const char* name) {
+  const char* root = getenv("VH_SOURCE_DIR");
+  return std::string(root != nullptr ? root : ".") + "/tests/platform/fixtures/" + name;
+}
+
+// Stereo output of the mixer, frame by frame.
+struct Output {
+  std::vector<int16_t> s;
+  void Mix(double seconds) {
+    size_t frames = static_cast<size_t>(seconds * 44100);
+    size_t at = s.size();
+    s.resize(at + frames * 2);
+    platform::MixForTest(s.data() + at, static_cast<int>(frames));
+  }
+  // RMS of one channel between two times in seconds.
+  double Rms(int channel, double from, double to) const {
+    double sum = 0;
+    size_t a = static_cast<size_t>(from * 44100), b = static_cast<size_t>(to * 44100);
+    for (size_t i = a; i < b; ++i) sum += double(s[2 * i + channel]) * s[2 * i + channel];
+    return std::sqrt(sum / double(b - a));
+  }
+};
+
+constexpr double kHalfScaleRms = 0.5 * 32767 / 1.41421356;  // of the fixtures' tone
+
+class SoundStorageTest : public ::testing::TestWithParam<platform::SoundStorage> {
+ protected:
+  int Load(const char* name) {
+    platform::SetSoundStorage(GetParam());
+    int h = platform::LoadSound(Fixture(name).c_str());
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    return h;
+  }
+};
+
+// loop.ogg: tone [0, 0.3 s), silence [0.3, 0.6), tone [0.6, 0.9).
+TEST_P(SoundStorageTest, LoopedPlayJumpsToTheLoopStartSeamlessly) {
+  int h = Load("loop.ogg");
+  ASSERT_GT(h, 0);
+  platform::SetSoundLoopStart(h, 13230);  // the start of the silence
+  platform::PlaySound(h, true);
+  Output out;
+  out.Mix(2.0);
+  EXPECT_TRUE(platform::IsSoundPlaying(h));
+  // Expected: tone, silence, tone, then from 0.9 s silence, tone, silence...
+  const bool loud[] = {true, false, true, false, true, false};
+  for (int w = 0; w < 6; ++w) {
+    double left = out.Rms(0, w * 0.3 + 0.05, w * 0.3 + 0.25);
+    double right = out.Rms(1, w * 0.3 + 0.05, w * 0.3 + 0.25);
+    if (loud[w]) {
+      EXPECT_NEAR(left, kHalfScaleRms, kHalfScaleRms * 0.1) << "window " << w;
+      EXPECT_NEAR(right / left, 0.5, 0.05) << "window " << w;  // channels kept apart
+    } else {
+      EXPECT_LT(left, 300) << "window " << w;
+    }
+  }
+  // No click at the jump: the sample-to-sample step stays within the tone's.
+  int maxStep = 0;
+  for (size_t i = size_t(0.85 * 44100); i < size_t(0.95 * 44100); ++i)
+    maxStep = std::max(maxStep, std::abs(out.s[2 * (i + 1)] - out.s[2 * i]));
+  EXPECT_LT(maxStep, 2000);
+
+  // Without a loop start the whole sound repeats.
+  platform::SetSoundLoopStart(h, 0);
+  platform::PlaySound(h, true);
+  Output again;
+  again.Mix(1.2);
+  EXPECT_NEAR(again.Rms(0, 0.95, 1.15), kHalfScaleRms, kHalfScaleRms * 0.1);
+  platform::DeleteSound(h);
+}
+
+TEST_P(SoundStorageTest, OncePlayEndsInSilenceAndPlaysAgainFromTheStart) {
+  int h = Load("loop.ogg");
+  ASSERT_GT(h, 0);
+  platform::PlaySound(h, false);
+  Output out;
+  out.Mix(1.0);
+  EXPECT_FALSE(platform::IsSoundPlaying(h));
+  for (size_t i = size_t(0.901 * 44100) * 2; i < out.s.size(); ++i) ASSERT_EQ(out.s[i], 0);
+
+  // Stop and resume where it stood, or restart.
+  platform::PlaySound(h, false);
+  Output part;
+  part.Mix(0.4);  // into the silence
+  platform::StopSound(h);
+  EXPECT_FALSE(platform::IsSoundPlaying(h));
+  part.Mix(0.1);
+  EXPECT_EQ(part.Rms(0, 0.4, 0.5), 0.0);
+  platform::PlaySound(h, false, false);
+  part.Mix(0.4);  // 0.4 s into the sound again, so the tone follows from 0.2 s on
+  EXPECT_LT(part.Rms(0, 0.5, 0.65), 300);
+  EXPECT_NEAR(part.Rms(0, 0.75, 0.85), kHalfScaleRms, kHalfScaleRms * 0.1);
+  platform::DeleteSound(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, SoundStorageTest,
+                         ::testing::Values(platform::SoundStorage::Memory,
+                                           platform::SoundStorage::Stream));
+
+TEST(Sound, VolumeActsOnAPlayingSoundAlongItsCurve) {
+  int h = platform::LoadSound(Fixture("loop.ogg").c_str());
+  ASSERT_GT(h, 0);
+  platform::PlaySound(h, true);
+  Output out;
+  out.Mix(0.1);
+  platform::SetSoundVolume(h, 128);
+  out.Mix(0.1);
+  platform::SetSoundVolume(h, 0);
+  out.Mix(0.1);
+  double full = out.Rms(0, 0.0, 0.1), half = out.Rms(0, 0.1, 0.2);
+  EXPECT_NEAR(half / full, (128.0 / 255) * (128.0 / 255), 0.01);
+  EXPECT_EQ(out.Rms(0, 0.2, 0.3), 0.0);
+  EXPECT_TRUE(platform::IsSoundPlaying(h));
+  platform::DeleteSound(h);
+  EXPECT_FALSE(platform::IsSoundPlaying(h));
+}
+
+TEST(Sound, OtherRatesAndMonoAreConvertedTo44kStereo) {
+  for (auto storage : {platform::SoundStorage::Memory, platform::SoundStorage::Stream}) {
+    platform::SetSoundStorage(storage);
+    int h = platform::LoadSound(Fixture("mono22k.ogg").c_str());
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    ASSERT_GT(h, 0);
+    platform::PlaySound(h, false);
+    Output out;
+    out.Mix(1.0);
+    size_t last = 0;
+    for (size_t i = 0; i < out.s.size() / 2; ++i) {
+      ASSERT_EQ(out.s[2 * i], out.s[2 * i + 1]) << i;
+      if (out.s[2 * i] != 0) last = i;
+    }
+    EXPECT_NEAR(double(last), 22050.0, 40.0);  // 0.5 s, at the output rate
+    EXPECT_NEAR(out.Rms(0, 0.05, 0.45), kHalfScaleRms, kHalfScaleRms * 0.1);
+    platform::DeleteSound(h);
+  }
+}
+
+TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
+  char tmpl[] = "/tmp/vh_sound_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  std::string whole;
+  {
+    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) whole.append(buf, n);
+    fclose(f);
+  }
+  std::string garbled = whole;
+  for (size_t i = 200; i < garbled.size(); i += 7) garbled[i] = char(garbled[i] ^ 0x5A);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty.ogg", ""},
+      {"text.ogg", "not a sound at all\n"},
+      {"head.ogg", whole.substr(0, 200)},
+      {"garbled.ogg", garbled},
+  };
+  for (const auto& [name, bytes] : cases) {
+    std::string path = dir + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    for (auto storage : {platform::SoundStorage::Memory, platform::SoundStorage::Stream}) {
+      platform::SetSoundStorage(storage);
+      EXPECT_EQ(platform::LoadSound(path.c_str()), -1) << name;
+    }
+  }
+  platform::SetSoundStorage(platform::SoundStorage::Memory);
+  EXPECT_EQ(platform::LoadSound((dir + "/missing.ogg").c_str()), -1);
+  for (int bad : {-1, 0, 99999}) {
+    platform::PlaySound(bad, true);
+    platform::SetSoundVolume(bad, 10);
+    platform::SetSoundLoopStart(bad, 5);
+    platform::StopSound(bad);
+    EXPECT_FALSE(platform::IsSoundPlaying(bad));
+    platform::DeleteSound(bad);
+  }
+  Output out;
+  out.Mix(0.01);
+  for (int16_t v : out.s) ASSERT_EQ(v, 0);
+  std::string cmd = "rm -rf '" + dir + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+}
+
+}  // namespace
