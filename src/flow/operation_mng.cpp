@@ -1,6 +1,7 @@
 #include "flow/operation_mng.h"
 
-// Minimal bodies; the operation manager proper replaces them.
+#include "flow/operation_class.h"
+
 OperationMng* OperationMng::GetInstance() {
   static OperationMng instance;
   return &instance;
@@ -8,3 +9,5 @@ OperationMng* OperationMng::GetInstance() {
 
 OperationMng::OperationMng() = default;
 OperationMng::~OperationMng() = default;
+
+void OperationMng::SwitchArmyBGM() {}
