@@ -75,3 +75,37 @@ void LockAudio();  // around changes the mixer reads (no-op without a device)
 void UnlockAudio();
 
 }  // namespace platform::detail
+
+// ---------------------------------------------------------------------------
+// Between the window, input, headless and clock files (not for text/sound).
+
+namespace platform::detail {
+
+const Options& CurrentOptions();  // the options given to Init (or ParseArgs before it)
+void SetPendingOptions(const Options& options);  // ParseArgs, before Init
+SDL_Window* MainWindow();                        // nullptr when headless
+bool IsScreen(int image);                        // made by MakeScreen: a valid draw target
+
+// input.cpp: one SDL event of the pump; and the script's synthesized input.
+void HandleInputEvent(const SDL_Event& event);
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);  // kMouseLeft / kMouseRight / kMouseMiddle
+void InjectWheel(int notches);
+void InjectKey(int gameKey, bool down);
+void InjectText(const std::string& utf8);
+void ResetInput();
+// Game key number for a name ("ESC", "SPACE", "Z", "F1", "UP"...); -1 unknown.
+int GameKeyByName(const std::string& name);
+
+// headless.cpp
+bool LoadScriptText(const std::string& text, std::string* error);  // replaces the script
+bool LoadScriptFile(const std::string& path, std::string* error);
+void ApplyScript(int64_t frame);  // delivers the events due at `frame`
+void CaptureIfDue(int64_t frame);
+void SetHeadlessClientSize(int width, int height);  // window.cpp
+
+// chance_time.cpp
+void StepVirtualClock();  // one frame of the headless clock
+void SeedRandOnce(bool headless, uint32_t seed, bool seedGiven);
+
+}  // namespace platform::detail

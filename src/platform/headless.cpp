@@ -1,0 +1,291 @@
+// Headless runs: the layer's command-line flags, scripted input and frame
+// capture. The virtual clock lives with the real one in chance_time.cpp.
+//
+// Script format (UTF-8 text, one event per line, '#' starts a comment):
+//
+//   FRAME COMMAND ARGS...
+//
+// FRAME is the number of flips done before the event is delivered (0 = the
+// first frame); events are delivered by ProcessMessages of that frame, in
+// file order. Commands:
+//
+//   move X Y            mouse to client position (X, Y); may lie outside
+//   down BUTTON         BUTTON: left, right or middle
+//   up BUTTON
+//   wheel N             N notches, positive away from the user
+//   key down KEY        KEY: a game key number (1-255) or a name: ESC, SPACE,
+//   key up KEY          ENTER, Z, A..Z, 0..9, F1..F12, UP, DOWN, LEFT, RIGHT,
+//                       LSHIFT, LCTRL, BACKSPACE, TAB, DELETE, HOME, END...
+//   text WORDS...       typed text, the rest of the line (given to the text
+//                       field as Shift-JIS)
+//   dialog PATH         the answer of the next file dialog (game path)
+//   dialog cancel       the next file dialog is cancelled
+//   resize WxH          the user resizes the window's client area
+//
+// Example:
+//   0 move 400 300
+//   2 down left
+//   3 up left
+//   10 key down ESC
+//   11 key up ESC
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "platform/internal.h"
+
+namespace platform {
+namespace {
+
+enum class Command { Move, Down, Up, Wheel, KeyDown, KeyUp, Text, Dialog, DialogCancel, Resize };
+
+struct Event {
+  int64_t frame;
+  Command command;
+  int a = 0, b = 0;
+  std::string text;
+};
+
+std::vector<Event> script;
+size_t nextEvent = 0;
+std::deque<Event> dueDialogs;
+
+bool ParseInt(const std::string& s, int64_t* out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseInt32(const std::string& s, int* out) {
+  int64_t v;
+  if (!ParseInt(s, &v) || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseSize(const std::string& s, int* w, int* h) {
+  size_t x = s.find_first_of("xX");
+  return x != std::string::npos && ParseInt32(s.substr(0, x), w) &&
+         ParseInt32(s.substr(x + 1), h) && *w > 0 && *h > 0;
+}
+
+int ParseButton(const std::string& s) {
+  if (s == "left") return kMouseLeft;
+  if (s == "right") return kMouseRight;
+  if (s == "middle") return kMouseMiddle;
+  return 0;
+}
+
+int ParseKey(const std::string& s) {
+  int number;
+  if (ParseInt32(s, &number)) return number >= 1 && number <= 255 ? number : -1;
+  return detail::GameKeyByName(s);
+}
+
+std::string RestOfLine(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  size_t start = rest.find_first_not_of(" \t");
+  return start == std::string::npos ? "" : rest.substr(start);
+}
+
+// One script line into *event; false with *why on a fault.
+bool ParseLine(const std::string& line, Event* event, std::string* why) {
+  std::istringstream in(line);
+  std::string frame, word, a, b;
+  in >> frame >> word;
+  if (!ParseInt(frame, &event->frame) || event->frame < 0) return *why = "bad frame", false;
+  if (word == "move") {
+    in >> a >> b;
+    event->command = Command::Move;
+    if (!ParseInt32(a, &event->a) || !ParseInt32(b, &event->b)) return *why = "move X Y", false;
+  } else if (word == "down" || word == "up") {
+    in >> a;
+    event->command = word == "down" ? Command::Down : Command::Up;
+    if ((event->a = ParseButton(a)) == 0) return *why = "button left/right/middle", false;
+  } else if (word == "wheel") {
+    in >> a;
+    event->command = Command::Wheel;
+    if (!ParseInt32(a, &event->a)) return *why = "wheel N", false;
+  } else if (word == "key") {
+    in >> a >> b;
+    if (a != "down" && a != "up") return *why = "key down/up KEY", false;
+    event->command = a == "down" ? Command::KeyDown : Command::KeyUp;
+    if ((event->a = ParseKey(b)) < 0) return *why = "unknown key '" + b + "'", false;
+  } else if (word == "text") {
+    event->command = Command::Text;
+    event->text = RestOfLine(in);
+  } else if (word == "dialog") {
+    event->text = RestOfLine(in);
+    event->command = event->text == "cancel" ? Command::DialogCancel : Command::Dialog;
+    if (event->text.empty()) return *why = "dialog PATH or cancel", false;
+  } else if (word == "resize") {
+    in >> a;
+    event->command = Command::Resize;
+    if (!ParseSize(a, &event->a, &event->b)) return *why = "resize WxH", false;
+  } else {
+    return *why = "unknown command '" + word + "'", false;
+  }
+  if (event->command != Command::Text && event->command != Command::Dialog &&
+      event->command != Command::DialogCancel && !RestOfLine(in).empty()) {
+    return *why = "extra words", false;
+  }
+  return true;
+}
+
+void Deliver(const Event& e) {
+  switch (e.command) {
+    case Command::Move:
+      detail::InjectMouseMove(e.a, e.b);
+      break;
+    case Command::Down:
+      detail::InjectMouseButton(e.a, true);
+      break;
+    case Command::Up:
+      detail::InjectMouseButton(e.a, false);
+      break;
+    case Command::Wheel:
+      detail::InjectWheel(e.a);
+      break;
+    case Command::KeyDown:
+      detail::InjectKey(e.a, true);
+      break;
+    case Command::KeyUp:
+      detail::InjectKey(e.a, false);
+      break;
+    case Command::Text:
+      detail::InjectText(e.text);
+      break;
+    case Command::Dialog:
+    case Command::DialogCancel:
+      dueDialogs.push_back(e);
+      break;
+    case Command::Resize:
+      detail::SetHeadlessClientSize(e.a, e.b);
+      break;
+  }
+}
+
+std::vector<int64_t> ParseFrameList(const std::string& list) {
+  std::vector<int64_t> frames;
+  std::istringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    int64_t frame;
+    if (ParseInt(item, &frame) && frame >= 0) frames.push_back(frame);
+  }
+  return frames;
+}
+
+}  // namespace
+
+Options ParseArgs(int argc, char** argv, std::vector<std::string>* rest) {
+  Options options;
+  auto bad = [](const std::string& flag) {
+    std::fprintf(stderr, "bad value for %s\n", flag.c_str());
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    std::string value = hasValue ? argv[i + 1] : "";
+    int64_t number = 0;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames" && hasValue) {
+      ++i;
+      if (ParseInt(value, &number) && number >= 0)
+        options.frameLimit = number;
+      else
+        bad(arg);
+    } else if (arg == "--script" && hasValue) {
+      ++i, options.scriptPath = value;
+    } else if (arg == "--capture" && hasValue) {
+      ++i, options.capturePattern = value;
+    } else if (arg == "--capture-at" && hasValue) {
+      ++i, options.captureFrames = ParseFrameList(value);
+    } else if (arg == "--seed" && hasValue) {
+      ++i;
+      if (ParseInt(value, &number) && number >= 0 && number <= UINT32_MAX) {
+        options.seed = static_cast<uint32_t>(number), options.seedGiven = true;
+      } else {
+        bad(arg);
+      }
+    } else if (arg == "--desktop" && hasValue) {
+      ++i;
+      if (!ParseSize(value, &options.desktopWidth, &options.desktopHeight)) bad(arg);
+    } else if (rest) {
+      rest->push_back(arg);
+    }
+  }
+  detail::SetPendingOptions(options);
+  return options;
+}
+
+namespace detail {
+
+bool LoadScriptText(const std::string& text, std::string* error) {
+  std::vector<Event> parsed;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    Event event{};
+    std::string why;
+    if (!ParseLine(line, &event, &why)) {
+      if (error) *error = "script line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    parsed.push_back(std::move(event));
+  }
+  std::stable_sort(parsed.begin(), parsed.end(),
+                   [](const Event& x, const Event& y) { return x.frame < y.frame; });
+  script = std::move(parsed);
+  nextEvent = 0;
+  dueDialogs.clear();
+  return true;
+}
+
+bool LoadScriptFile(const std::string& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = "cannot read script " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return LoadScriptText(text.str(), error);
+}
+
+void ApplyScript(int64_t frame) {
+  while (nextEvent < script.size() && script[nextEvent].frame <= frame) {
+    Deliver(script[nextEvent++]);
+  }
+}
+
+bool TakeDialogAnswer(bool* ok, std::string* path) {
+  if (dueDialogs.empty()) return false;
+  const Event& e = dueDialogs.front();
+  bool accepted = e.command == Command::Dialog;
+  if (ok) *ok = accepted;
+  if (path) *path = accepted ? e.text : "";
+  dueDialogs.pop_front();
+  return true;
+}
+
+void CaptureIfDue(int64_t frame) {
+  const Options& options = CurrentOptions();
+  if (options.capturePattern.empty()) return;
+  const auto& at = options.captureFrames;
+  if (!options.captureEveryFrame && std::find(at.begin(), at.end(), frame) == at.end()) return;
+  std::string path = options.capturePattern;
+  size_t mark = path.find("%d");
+  if (mark != std::string::npos) path.replace(mark, 2, std::to_string(frame));
+  if (!SavePng(path.c_str())) std::fprintf(stderr, "capture failed: %s\n", path.c_str());
+}
+
+}  // namespace detail
+}  // namespace platform
