@@ -1,0 +1,57 @@
+// Little-endian fields of the game's binary files, read and written one by
+// one. Every read reports whether the whole field was there.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace record_io {
+
+template <class T>
+inline T FromLittle(T value) {
+  if constexpr (std::endian::native == std::endian::big) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
+    std::memcpy(&value, bytes, sizeof(T));
+  }
+  return value;
+}
+
+template <class T>
+inline bool Read(FILE* file, T* value) {
+  T raw;
+  if (std::fread(&raw, sizeof(T), 1, file) != 1) return false;
+  *value = FromLittle(raw);
+  return true;
+}
+
+template <class T>
+inline bool Write(FILE* file, T value) {
+  const T raw = FromLittle(value);
+  return std::fwrite(&raw, sizeof(T), 1, file) == 1;
+}
+
+inline bool ReadInt(FILE* file, int32_t* value) {
+  return Read(file, value);
+}
+inline bool ReadByte(FILE* file, uint8_t* value) {
+  return Read(file, value);
+}
+inline bool ReadDouble(FILE* file, double* value) {
+  return Read(file, value);
+}
+inline bool WriteInt(FILE* file, int32_t value) {
+  return Write(file, value);
+}
+inline bool WriteByte(FILE* file, uint8_t value) {
+  return Write(file, value);
+}
+inline bool WriteDouble(FILE* file, double value) {
+  return Write(file, value);
+}
+
+}  // namespace record_io
