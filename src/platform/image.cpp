@@ -86,19 +86,22 @@ SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
 struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
+  bool damaged = false;  // a warning: libjpeg would fill the rest with grey
 };
 
 void JpegFail(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
-void JpegQuiet(j_common_ptr, int) {}
+void JpegWarn(j_common_ptr info, int level) {
+  if (level < 0) reinterpret_cast<JpegError*>(info->err)->damaged = true;
+}
 
 SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.mgr);
   error.mgr.error_exit = JpegFail;
-  error.mgr.emit_message = JpegQuiet;
+  error.mgr.emit_message = JpegWarn;
   // volatile: kept across the longjmp of a damaged file.
   SDL_Surface* volatile surface = nullptr;
   std::vector<uint8_t>* volatile row = new std::vector<uint8_t>();
@@ -133,6 +136,7 @@ SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes) {
     }
   }
   jpeg_finish_decompress(&info);
+  if (error.damaged) JpegFail(reinterpret_cast<j_common_ptr>(&info));
   jpeg_destroy_decompress(&info);
   delete row;
   return surface;
