@@ -109,3 +109,14 @@ void StepVirtualClock();  // one frame of the headless clock
 void SeedRandOnce(bool headless, uint32_t seed, bool seedGiven);
 
 }  // namespace platform::detail
+
+// ---------------------------------------------------------------------------
+// Fonts, text entry (font.cpp, text_input.cpp)
+
+namespace platform::detail {
+
+// The system faces tried when no font file is installed, in order; tests set
+// an empty list to check the no-font path.
+void SetFallbackFonts(const std::vector<std::string>& hostPaths);
+
+}  // namespace platform::detail
