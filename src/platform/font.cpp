@@ -341,5 +341,10 @@ void SetFallbackFonts(const std::vector<std::string>& hostPaths) {
   Reg().fallback = hostPaths;
 }
 
+int FontLineHeight(int font) {
+  Font* f = FindFont(font);
+  return f == nullptr || f->ttf == nullptr ? 0 : TTF_FontHeight(f->ttf);
+}
+
 }  // namespace detail
 }  // namespace platform

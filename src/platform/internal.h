@@ -118,5 +118,7 @@ namespace platform::detail {
 // The system faces tried when no font file is installed, in order; tests set
 // an empty list to check the no-font path.
 void SetFallbackFonts(const std::vector<std::string>& hostPaths);
+// The line height in pixels of a font handle; 0 for none or no face.
+int FontLineHeight(int font);
 
 }  // namespace platform::detail

@@ -125,18 +125,22 @@ int FormatTextWidth(int font, const char* format, ...) __attribute__((format(pri
 
 // ---------------------------------------------------------------------------
 // Text-entry fields: one active at a time; typed text comes from SDL text input
-// through our own line editor.
+// through our own line editor. Lengths count Shift-JIS bytes: a full-width
+// character takes two places. Every key pressed while a field is typing is
+// the field's: the game's key state does not show it until it is released.
 
+// -1 when maxLength is not 1 to 4096.
 int MakeTextInput(int maxLength, bool cancelable, bool halfWidthOnly, bool digitsOnly);
 void ActivateTextInput(int field);  // gives it the keyboard focus
 // 0 typing, 1 finished with Enter, 2 cancelled with ESC, -1 no such field.
 int CheckTextInput(int field);
 std::string GetTextInputString(int field);
-int GetTextInputNumber(int field);
+int GetTextInputNumber(int field);  // the leading number; -1 when there are no digits
 void SetTextInputString(int field, const char* text);
 void SetTextInputMasked(int field, bool masked);  // passwords draw as '*'
-// Colours: 0 text, 1 cursor, 2 selection text, 3 selection back... (17 slots);
-// a slot given as -1 keeps its default.
+// Colours of every field, 17 slots of which 0 (text) and 1 (cursor) are drawn
+// (the others belong to conversion windows and selections, which this editor
+// does not have); a slot given as -1 keeps its value.
 void SetTextInputColors(const std::vector<int64_t>& colors);
 void DrawTextInput(int x, int y, int field, int font);
 void DeleteTextInput(int field);
