@@ -10,6 +10,7 @@
 #include "core/sp.h"
 
 class CatalogueUnit;
+class HexWindow;
 class MapChip;
 class Magic;
 class ReplayUnit;
@@ -86,4 +87,59 @@ class Unit {
   int GetSuppressionLevel() const;
   int GetTypeCode() const;  // the catalogue type's internal type number, -1 without a type
   int GetCategory() const;
+
+  // Names and texts as the local player sees them.
+  std::string GetName() const;
+  std::string GetDisplayName() const;
+  const char* GetConditionText() const;
+  const char* GetMoveSpeedText() const;
+  std::string GetPrimaryMagicName() const;
+  std::string GetSecondaryMagicName() const;
+  bool IsIdentified() const;
+  int SelectUnitImage() const;
+  int GetMapImage() const;
+
+  // Values.
+  int GetExperience() const;
+  int GetMoveBonus() const;
+  double GetMovePointRatio() const;
+  double GetFireEfficiency() const;
+  double GetEntrenchmentFactor() const;
+  int GetMaxRange() const;
+  sp<UnitAI> GetUnitAI() const { return ai; }
+  wp<ReplayUnit> GetReplayUnit() const { return replayUnit; }
+  Unit* GetNextUnit() const;
+
+  // State changes.
+  void SetEndFlag(uint8_t value);
+  void SetAlerted() { alerted = 1; }
+  void SetDrawOffset(double x, double y);
+  void SetHex(MapChip* newHex);
+  void PlaceOnHex(MapChip* newHex);
+  void OnHexEntered();
+  void ClearMoveRange();
+  void UpdateEntrenchment();
+  void CountDownSetUp();
+  // Minimal until the spotting rules arrive: the per-phase decay of the spot
+  // level, which they define.
+  void DecaySearchPoint();
+
+  // Tests of movement and reaction.
+  bool CanMove() const;
+  bool IsReactionTarget(const Unit* target) const;
+  bool IsInCommandRange(const Unit* other) const;
+
+  // The move range (the view's list may be null) and the computer's route
+  // costs towards a goal; defined in unit_move_range.cpp.
+  void CalcMoveRange(HexWindow* view);
+  void CalcRouteCosts(MapChip* goal);
+
+  // File records. A record that breaks a rule fails with the reason; the
+  // unit is then to be dropped by the caller.
+  bool LoadFromScenario(FILE* file, std::string* error);
+  bool Save(FILE* file) const;
+  bool Load(FILE* file, std::string* error);
+  void Relink();
+  // Record checks that need no other unit; Relink does the links.
+  bool CheckRecord(std::string* error) const;
 };

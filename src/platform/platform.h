@@ -211,6 +211,9 @@ void SeedRand(uint32_t seed);
 // Tests script the chance: queued values are returned first, in order.
 void PushScriptedRand(int value);
 void ClearScriptedRand();
+// Bytes from the operating system's random source, for secrets only (password
+// salts); never the game's chance. False when the source failed.
+bool SecureRandomBytes(void* out, size_t size);
 
 // Pending background loads. Loads are synchronous here, so this is always 0;
 // the switch is kept because the game turns it on and off around some reads.

@@ -1,0 +1,5 @@
+#include "ai/unit_ai.h"
+
+#include "battlefield/map_chip.h"
+
+UnitAI::~UnitAI() = default;

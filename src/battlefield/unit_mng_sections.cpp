@@ -1,0 +1,200 @@
+// The unit section of save, turn and scenario files, and the unit manager's
+// steps of the battle-state chain.
+#include <unordered_map>
+#include <unordered_set>
+
+#include "battlefield/catalogue_unit.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/record_io.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
+#include "core/delegate.h"
+#include "core/loading_mng.h"
+#include "core/progress_mng.h"
+#include "flow/load_mng.h"
+#include "platform/platform.h"
+
+namespace {
+
+// More records than this cannot stand in any list of a battle.
+constexpr int kMaxUnits = 100000;
+
+void ReportBadSection(const std::string& reason) {
+  const std::string text = "ユニットの読み込みに失敗しました。(" + reason + ")";
+  platform::ShowMessageBox(text.c_str(), "");
+  ProgressMng::GetInstance()->RequestExit();
+}
+
+void QueueHexStep(FILE* file, bool save) {
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->file = file;
+  map->pending = 1;
+  LoadingMng::GetInstance()->AddDelegate(
+      Delegate<MapChipMng>::Create(map, save ? &MapChipMng::SaveStep : &MapChipMng::LoadStep));
+}
+
+}  // namespace
+
+bool UnitMng::WriteSection(FILE* out) const {
+  const std::list<sp<Unit>>* order[] = {&blueOnMap,      &blueDestroyed, &redOnMap,
+                                        &reinforcements, &redDestroyed,  &retreatedUnits};
+  int32_t n = 0;
+  for (auto* list : order) n += static_cast<int32_t>(list->size());
+  bool ok = record_io::WriteInt(out, n);
+  for (auto* list : order) {
+    for (const sp<Unit>& unit : *list) ok = ok && unit->Save(out);
+  }
+  return ok;
+}
+
+void UnitMng::SaveStep() {
+  if (savePending == 0) return;
+  LoadingMng::GetInstance()->sliceStart = platform::GetMicroseconds();
+  WriteSection(file);
+  QueueHexStep(file, true);
+  savePending = 0;
+}
+
+void UnitMng::PlaceLoaded(const sp<Unit>& unit, bool fromSave) {
+  if (!fromSave) {
+    if (unit->arrivalTurn != 0) {
+      reinforcements.push_back(unit);
+    } else {
+      OnMapList(unit->side).push_back(unit);
+      AddToKindLists(unit);
+    }
+    return;
+  }
+  if (unit->retreated != 0) {
+    retreatedUnits.push_back(unit);
+  } else if (unit->alive == 0) {
+    DestroyedList(unit->side).push_back(unit);
+  } else if (unit->deployed != 0 || IsPBEMGame()) {
+    OnMapList(unit->side).push_back(unit);
+    AddToKindLists(unit);
+  } else {
+    reinforcements.push_back(unit);
+  }
+}
+
+bool UnitMng::ReadScenarioSection(FILE* in, std::string* error) {
+  int32_t n;
+  if (!record_io::ReadInt(in, &n)) return *error = "unit section: the file ends early", false;
+  if (n < 0 || n > kMaxUnits) return *error = "unit section: bad unit count", false;
+  std::list<sp<Unit>> read;
+  std::unordered_set<int> ids;
+  for (int i = 0; i < n; ++i) {
+    sp<Unit> unit(new Unit);
+    if (!unit->LoadFromScenario(in, error)) return false;
+    if (!ids.insert(unit->id).second) return *error = "unit section: a unit id twice", false;
+    read.push_back(unit);
+  }
+  for (const sp<Unit>& unit : read) PlaceLoaded(unit, false);
+  return true;
+}
+
+bool UnitMng::ReadSaveSection(FILE* in, std::string* error) {
+  int32_t n;
+  if (!record_io::ReadInt(in, &n)) return *error = "unit section: the file ends early", false;
+  if (n < 0 || n > kMaxUnits) return *error = "unit section: bad unit count", false;
+  std::list<sp<Unit>> read;
+  std::unordered_set<int> ids;
+  for (int i = 0; i < n; ++i) {
+    sp<Unit> unit(new Unit);
+    if (!unit->Load(in, error)) return false;
+    if (!ids.insert(unit->id).second) return *error = "unit section: a unit id twice", false;
+    read.push_back(unit);
+  }
+  for (const sp<Unit>& unit : read) PlaceLoaded(unit, true);
+  return true;
+}
+
+void UnitMng::LoadScenarioStep() {
+  if (savePending == 0) return;
+  std::string error;
+  if (!ReadScenarioSection(file, &error)) {
+    Reset();
+    ReportBadSection(error);
+    return;
+  }
+  QueueHexStep(file, false);
+  savePending = 0;
+}
+
+void UnitMng::LoadSaveStep() {
+  if (savePending == 0) return;
+  loadKind = LoadMng::GetInstance()->loadKind;
+  std::string error;
+  if (!ReadSaveSection(file, &error)) {
+    Reset();
+    ReportBadSection(error);
+    return;
+  }
+  QueueHexStep(file, false);
+  savePending = 0;
+}
+
+bool UnitMng::RelinkAll(std::string* error) {
+  BuildIdIndex();
+  const bool pbem = IsPBEMGame();
+  auto check = [&](const sp<Unit>& unit) -> bool {
+    if (unit->deployed == 0 && unit->arrivalTurn == 0 && !pbem) return true;  // placed later
+    MapChipMng* map = MapChipMng::GetInstance();
+    if (unit->savedHexX != -1.0 &&
+        (unit->savedHexX >= map->ColumnCount() || unit->savedHexY >= map->RowCount() ||
+         !map->GetChip(static_cast<int>(unit->savedHexX), static_cast<int>(unit->savedHexY)))) {
+      return *error = "a unit stands outside the map", false;
+    }
+    if (unit->savedLinkId != 0) {
+      auto it = idIndex.find(unit->savedLinkId);
+      if (it == idIndex.end()) return *error = "a linked unit is missing", false;
+      const Unit* other = it->second.Get();
+      const bool carrier = unit->type->transportCapacity > 0;
+      const bool otherCarrier = other->type->transportCapacity > 0;
+      if (other->savedLinkId != unit->id || other->side != unit->side || carrier == otherCarrier) {
+        return *error = "a transport link does not match", false;
+      }
+    }
+    for (const sp<searchmemory>& entry : unit->searchMemory) {
+      if (idIndex.find(entry->unitId) == idIndex.end()) {
+        return *error = "a spotted unit is missing", false;
+      }
+    }
+    return true;
+  };
+  for (auto* list : {&blueOnMap, &redOnMap, &reinforcements}) {
+    for (const sp<Unit>& unit : *list) {
+      if (!check(unit)) {
+        idIndex.clear();
+        indexActive = false;
+        return false;
+      }
+    }
+  }
+  for (auto* list : {&blueOnMap, &redOnMap, &reinforcements}) {
+    for (const sp<Unit>& unit : *list) unit->Relink();
+  }
+  idIndex.clear();
+  indexActive = false;
+  return true;
+}
+
+void UnitMng::FinishLoadStep() {
+  if (postLoadPending == 0) return;
+  postLoadPending = 0;
+  std::string error;
+  if (!RelinkAll(&error)) {
+    Reset();
+    ReportBadSection(error);
+    return;
+  }
+  if (loadKind == 1) {
+    if (IsPBEMGame()) {
+      CreatePBEMArmies();
+    } else {
+      CreateFromFormations();
+    }
+    LoadingMng::GetInstance()->LowerPending();
+  }
+}
