@@ -124,14 +124,11 @@ constexpr const char* kEdgeFiles[kHexDirections] = {
     "lineright.png",  "lineleftdown.png", "linerightdown.png",
 };
 
-// "T012.png" -> 12; -1 when the three characters are not all digits.
+// The decimal number of characters 2 to 4: "T012.png" -> 12. Like the
+// kit's own reading it stops at the first non-digit ("T12x.png" -> 12).
 int MapChipKey(const std::string& name) {
   int key = 0;
-  for (int i = 1; i <= 3; ++i) {
-    char c = name[i];
-    if (c < '0' || c > '9') return -1;
-    key = key * 10 + (c - '0');
-  }
+  for (int i = 1; i <= 3 && name[i] >= '0' && name[i] <= '9'; ++i) key = key * 10 + (name[i] - '0');
   return key;
 }
 
@@ -176,7 +173,6 @@ void GraphMng::LoadMapChips() {
       continue;
     }
     int key = MapChipKey(name);
-    if (key < 0) continue;
     int handle = Load("mapchip", name.c_str());
     list->push_back(sp<mapgraphhandle>(new mapgraphhandle{key, handle}));
   }
