@@ -214,7 +214,11 @@ void RequestClientSize(int width, int height) {
 
 void ClearScreen() {
   SDL_Surface* target = detail::TargetSurface();
-  if (target) SDL_FillRect(target, nullptr, 0xFF000000u);
+  if (!target) return;
+  // Of the back buffer only the shown part: the rest is never seen, and a
+  // desktop-sized clear would cost more than the frame's drawing.
+  SDL_Rect shown{0, 0, clientWidth, clientHeight};
+  SDL_FillRect(target, target == backBuffer ? &shown : nullptr, 0xFF000000u);
 }
 
 void Flip() {
