@@ -3,3 +3,5 @@
 // Minimal bodies; the map view proper replaces them.
 HexWindow::~HexWindow() = default;
 void HexWindow::DrawArrow() {}
+void HexWindow::ClearRouteMarkers() {}
+void HexWindow::PlaceArrow(MapChipObject*) {}
