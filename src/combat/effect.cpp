@@ -1,9 +1,94 @@
 #include "combat/effect.h"
 
+#include <cmath>
+
+#include "battlefield/magic.h"
+#include "battlefield/magic_mng.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/record_io.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
+#include "combat/log.h"
+#include "core/bounded_read.h"
+
+namespace {
+
+constexpr int64_t kHexBytes = 16;
+constexpr int64_t kMinResultSetBytes = 4 + 4 + 8 + 8 + 4;
+constexpr int64_t kMinLogLineBytes = 4;
+
+void WriteHex(FILE* file, const MapChip* hex) {
+  record_io::WriteDouble(file, hex->column);
+  record_io::WriteDouble(file, hex->row);
+}
+
+// A saved hex position as it stands in the file, resolved only once the whole
+// record has been read.
+struct SavedHex {
+  double column = 0;
+  double row = 0;
+};
+
+bool ReadHex(FILE* file, SavedHex* hex) {
+  return record_io::ReadDouble(file, &hex->column) && record_io::ReadDouble(file, &hex->row);
+}
+
+bool ReadOptionalInt(FILE* file, bool* present, int32_t* value) {
+  uint8_t flag = 0;
+  if (!record_io::ReadByte(file, &flag)) return false;
+  *present = flag != 0;
+  return !*present || record_io::ReadInt(file, value);
+}
+
+Unit* ResolveUnit(int32_t id) {
+  return UnitMng::GetInstance()->FindUnitById(id).Get();
+}
+
+struct SavedResultSet {
+  int32_t picture = 0;
+  int32_t sound = 0;
+  double x = 0;
+  double y = 0;
+  std::list<int32_t> unitIds;
+};
+
+bool ReadResultSet(FILE* file, SavedResultSet* set) {
+  using namespace record_io;
+  int32_t count = 0;
+  if (!ReadInt(file, &set->picture) || !ReadInt(file, &set->sound) || !ReadDouble(file, &set->x) ||
+      !ReadDouble(file, &set->y) || !ReadInt(file, &count) || !CountFits(file, count, 4)) {
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    if (!ReadInt(file, &id)) return false;
+    set->unitIds.push_back(id);
+  }
+  return true;
+}
+
+}  // namespace
+
+MapChip* ResolveSavedHex(double column, double row) {
+  MapChipMng* chips = MapChipMng::GetInstance();
+  if (!std::isfinite(column) || !std::isfinite(row)) return nullptr;
+  if (column != std::floor(column) || row != std::floor(row)) return nullptr;
+  if (column < 0 || row < 0 || column >= chips->ColumnCount() || row >= chips->RowCount() ||
+      column >= 100 || row >= 100) {
+    return nullptr;
+  }
+  return chips->GetChip(static_cast<int>(column), static_cast<int>(row)).Get();
+}
+
 Effect::Effect() = default;
+
 Effect::~Effect() = default;
+
 void Effect::Apply() {}
+
 void Effect::Release() {}
+
 void Effect::AddCombatResultSet(int picture, int sound, double x, double y,
                                 const std::list<Unit*>& units) {
   auto* set = new CombatResultSet;
@@ -14,7 +99,103 @@ void Effect::AddCombatResultSet(int picture, int sound, double x, double y,
   set->destroyedUnits = units;
   resultSets.push_back(sp<CombatResultSet>(set));
 }
-void Effect::Save(FILE*) const {}
-bool Effect::Load(FILE*) {
-  return false;
+
+void Effect::Save(FILE* file) const {
+  using namespace record_io;
+  WriteInt(file, typeId);
+  WriteDouble(file, value);
+  WriteInt(file, param);
+  WriteByte(file, flag);
+  WriteDouble(file, point.x);
+  WriteDouble(file, point.y);
+  WriteByte(file, hex != nullptr);
+  if (hex != nullptr) WriteHex(file, hex);
+  WriteByte(file, unit != nullptr);
+  if (unit != nullptr) WriteInt(file, unit->id);
+  WriteByte(file, secondUnit != nullptr);
+  if (secondUnit != nullptr) WriteInt(file, secondUnit->id);
+  WriteByte(file, magic != nullptr);
+  if (magic != nullptr) WriteInt(file, magic->id);
+  WriteInt(file, static_cast<int32_t>(route.size()));
+  for (const MapChip* step : route) WriteHex(file, step);
+  WriteInt(file, static_cast<int32_t>(resultSets.size()));
+  for (const sp<CombatResultSet>& set : resultSets) {
+    WriteInt(file, set->picture);
+    WriteInt(file, set->sound);
+    WriteDouble(file, set->x);
+    WriteDouble(file, set->y);
+    WriteInt(file, static_cast<int32_t>(set->destroyedUnits.size()));
+    for (const Unit* destroyed : set->destroyedUnits) WriteInt(file, destroyed->id);
+  }
+  WriteInt(file, static_cast<int32_t>(logLines.size()));
+  for (const sp<LogList>& line : logLines) line->Save(file);
+}
+
+bool Effect::Load(FILE* file) {
+  using namespace record_io;
+  double readValue = 0;
+  int32_t readParam = 0;
+  uint8_t readFlag = 0;
+  EffectPoint readPoint;
+  uint8_t hasHex = 0;
+  SavedHex savedHex;
+  bool hasUnit = false;
+  bool hasSecond = false;
+  bool hasMagic = false;
+  int32_t unitId = 0;
+  int32_t secondId = 0;
+  int32_t magicId = 0;
+  if (!ReadDouble(file, &readValue) || !ReadInt(file, &readParam) || !ReadByte(file, &readFlag) ||
+      !ReadDouble(file, &readPoint.x) || !ReadDouble(file, &readPoint.y) ||
+      !ReadByte(file, &hasHex) || (hasHex != 0 && !ReadHex(file, &savedHex)) ||
+      !ReadOptionalInt(file, &hasUnit, &unitId) || !ReadOptionalInt(file, &hasSecond, &secondId) ||
+      !ReadOptionalInt(file, &hasMagic, &magicId)) {
+    return false;
+  }
+  int32_t count = 0;
+  if (!ReadInt(file, &count) || !CountFits(file, count, kHexBytes)) return false;
+  std::list<SavedHex> savedRoute;
+  for (int32_t i = 0; i < count; ++i) {
+    SavedHex step;
+    if (!ReadHex(file, &step)) return false;
+    savedRoute.push_back(step);
+  }
+  if (!ReadInt(file, &count) || !CountFits(file, count, kMinResultSetBytes)) return false;
+  std::list<SavedResultSet> savedSets;
+  for (int32_t i = 0; i < count; ++i) {
+    savedSets.emplace_back();
+    if (!ReadResultSet(file, &savedSets.back())) return false;
+  }
+  if (!ReadInt(file, &count) || !CountFits(file, count, kMinLogLineBytes)) return false;
+  std::list<sp<LogList>> readLines;
+  for (int32_t i = 0; i < count; ++i) {
+    sp<LogList> line(new LogList);
+    if (!line->Load(file)) return false;
+    readLines.push_back(line);
+  }
+
+  // The whole record is there: take it.
+  value = readValue;
+  param = readParam;
+  flag = readFlag;
+  point = readPoint;
+  hex = hasHex != 0 ? ResolveSavedHex(savedHex.column, savedHex.row) : nullptr;
+  unit = hasUnit ? ResolveUnit(unitId) : nullptr;
+  secondUnit = hasSecond ? ResolveUnit(secondId) : nullptr;
+  magic = hasMagic ? MagicMng::GetInstance()->FindMagic(magicId) : nullptr;
+  route.clear();
+  for (const SavedHex& step : savedRoute) {
+    // A route step outside the map cannot be walked: it is left out.
+    if (MapChip* chip = ResolveSavedHex(step.column, step.row)) route.push_back(chip);
+  }
+  resultSets.clear();
+  for (const SavedResultSet& saved : savedSets) {
+    std::list<Unit*> destroyed;
+    for (int32_t id : saved.unitIds) {
+      if (Unit* found = ResolveUnit(id)) destroyed.push_back(found);
+    }
+    AddCombatResultSet(saved.picture, saved.sound, saved.x, saved.y, destroyed);
+  }
+  logLines = std::move(readLines);
+  return true;
 }

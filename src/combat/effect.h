@@ -63,5 +63,9 @@ class Effect {
   std::list<sp<LogList>> logLines;
 };
 
+// The hex at a saved column and row: none unless both are finite whole numbers
+// inside the map and the grid holds a hex there.
+MapChip* ResolveSavedHex(double column, double row);
+
 // Size of a record with no hex, units, magic, route, result sets or lines.
 constexpr int kEmptyEffectRecordBytes = 49;

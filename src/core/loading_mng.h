@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "core/delegate.h"
 #include "core/sp.h"
@@ -30,6 +31,11 @@ class LoadingMng {
   void RaisePending() { ++pendingCount; }
   // A job's work is done: pending count - 1; below 0 the underflow message.
   void LowerPending();
+  // The overlay's text: "Now Loading." or "Now Saving." with 1 to 3 dots, 40
+  // frames each.
+  int OverlayDots(int overlayFrame);
+  std::string OverlayText(bool saving, int overlayFrame);
+
   // Kit loads plus unfinished jobs above 0.
   bool IsPending() const;
   // More than one slice has passed since `sliceStart`.
@@ -43,6 +49,11 @@ class LoadingMng {
  private:
   LoadingMng() = default;
 };
+
+// The overlay's text: "Now Loading." or "Now Saving." with 1 to 3 dots, 40
+// frames each.
+int OverlayDots(int overlayFrame);
+std::string OverlayText(bool saving, int overlayFrame);
 
 // Kit loads plus the loader's unfinished jobs above 0.
 bool IsLoadPending();

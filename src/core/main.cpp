@@ -1,18 +1,56 @@
+// Program entry: window settings, start-up, the frame loop and shutdown.
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "media/graph_mng.h"
+#include "media/screen_mng.h"
 #include "platform/platform.h"
+
+namespace {
+
+void ConfigureWindow() {
+  platform::SetWindowed(true);
+  int width = 0;
+  int height = 0;
+  int depth = 0;
+  platform::GetDesktopMode(&width, &height, &depth);
+  platform::SetBackBufferSize(width, height);
+  platform::SetClientSize(800, 600);
+  platform::SetWindowPosition(0, 0);
+  platform::SetUserResizable(true);
+  platform::SetWindowTitle("Vornhale");
+}
+
+// One displayed frame.
+void RunFrame(ProgressMng* progress, ScreenMng* screen) {
+  platform::ClearScreen();
+  UpdateInput();
+  screen->WatchWindowSize();
+  progress->DispatchInput();
+  progress->UpdateAI();
+  progress->UpdateReplay();
+  progress->UpdateMovement();
+  screen->Draw();
+  progress->Update();
+  platform::Flip();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> rest;
-  platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  const platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  ConfigureWindow();
   if (StartUp(options) != 0) return -1;
-  while (platform::ProcessMessages() && !ProgressMng::GetInstance()->IsExitRequested()) {
-    platform::ClearScreen();
-    platform::Flip();
-  }
+  GraphMng::GetInstance();
+  platform::SetAsyncLoad(true);
+  ProgressMng* progress = ProgressMng::GetInstance();
+  progress->Init();
+  ScreenMng* screen = ScreenMng::GetInstance();
+  while (platform::ProcessMessages() && !progress->IsExitRequested()) RunFrame(progress, screen);
   ShutDown();
   return 0;
 }

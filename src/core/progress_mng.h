@@ -59,4 +59,6 @@ class ProgressMng {
  private:
   ProgressMng();
   bool InBattle() const;
+  // The effect records of a tail, read past; false when the file ends early.
+  bool ReadTailRecords(FILE* file);
 };

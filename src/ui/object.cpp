@@ -4,3 +4,4 @@
 Object::~Object() = default;
 void Object::EndInput() {}
 void Object::OnInputFinished() {}
+void Object::Update() {}

@@ -10,4 +10,6 @@ class Object {
   virtual void EndInput();
   // Text-entry elements take the entered value (Enter).
   virtual void OnInputFinished();
+  // One frame of an animated element (shots, result pictures).
+  virtual void Update();
 };

@@ -1,0 +1,20 @@
+// Minimal for now: only the members that the frame loop, the loader and the
+// effect records call. The rest of the class comes with its own work.
+#pragma once
+
+#include <cstdint>
+
+class AIMng {
+ public:
+  static AIMng* GetInstance();
+  virtual ~AIMng();
+
+  // One step of the computer's turn; starts by setting frameCounter to 0.
+  void Update();
+
+  uint8_t active = 0;
+  int frameCounter = 0;
+
+ private:
+  AIMng() = default;
+};

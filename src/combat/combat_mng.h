@@ -1,0 +1,33 @@
+// Minimal for now: only the members that the frame loop, the loader and the
+// effect records call. The rest of the class comes with its own work.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+
+#include "core/sp.h"
+
+class Object;
+
+class CombatMng {
+ public:
+  static CombatMng* GetInstance();
+  virtual ~CombatMng();
+
+  // Executes the immediate combats, moves the shot objects and, once none is
+  // left, applies the deferred effects.
+  void Update();
+  bool HasShotObjects() const { return !graphObjects.empty(); }
+
+  std::list<sp<Object>> graphObjects;
+
+  // Minimal for the hex section's save chain: the combat section's step and
+  // its chain state (the step itself comes with the combats).
+  void SaveStep();
+  FILE* file = nullptr;
+  uint8_t savePending = 0;
+
+ private:
+  CombatMng() = default;
+};

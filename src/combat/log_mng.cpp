@@ -1,0 +1,10 @@
+#include "combat/log_mng.h"
+
+LogMng* LogMng::GetInstance() {
+  static LogMng instance;
+  return &instance;
+}
+
+LogMng::~LogMng() = default;
+
+void LogMng::Update() {}

@@ -1,0 +1,8 @@
+#include "flow/load_mng.h"
+
+LoadMng* LoadMng::GetInstance() {
+  static LoadMng instance;
+  return &instance;
+}
+
+LoadMng::~LoadMng() = default;

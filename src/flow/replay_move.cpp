@@ -1,0 +1,10 @@
+#include "flow/replay_move.h"
+
+ReplayMove* ReplayMove::GetInstance() {
+  static ReplayMove instance;
+  return &instance;
+}
+
+ReplayMove::~ReplayMove() = default;
+
+void ReplayMove::Step() {}

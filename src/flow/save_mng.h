@@ -1,0 +1,18 @@
+// Minimal for now: only the members that the frame loop, the loader and the
+// effect records call. The rest of the class comes with its own work.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+class SaveMng {
+ public:
+  static SaveMng* GetInstance();
+  virtual ~SaveMng();
+
+  FILE* file = nullptr;
+  uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."
+
+ private:
+  SaveMng() = default;
+};

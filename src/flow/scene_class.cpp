@@ -1,0 +1,3 @@
+#include "flow/scene_class.h"
+
+SceneClass::~SceneClass() = default;
