@@ -62,8 +62,8 @@ void KeyInputMng::CloseField() {
   owner = nullptr;
 }
 
-// The platform field is deleted here, after the owner has been told: the
-// owner's EndInput may already have closed it, and a field whose owner has
+// The platform field is deleted here, after the owner has been told (its
+// EndInput may have cleared the handle already), and a field whose owner has
 // died is closed without a word.
 void KeyInputMng::Update() {
   if (escapePending && keyState[platform::key::Escape] == 0) escapePending = false;
@@ -86,7 +86,13 @@ void KeyInputMng::Update() {
   } else {
     return;
   }
-  if (handle == field && serial == opened) CloseField();
+  // Whatever the owner did with the handle, the field it was told about is
+  // gone now, unless the owner already opened the next one.
+  if (serial == opened) {
+    platform::DeleteTextInput(field);
+    handle = 0;
+    owner = nullptr;
+  }
 }
 
 bool KeyInputMng::HoldsField() const {
