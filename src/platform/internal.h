@@ -120,5 +120,8 @@ namespace platform::detail {
 void SetFallbackFonts(const std::vector<std::string>& hostPaths);
 // The line height in pixels of a font handle; 0 for none or no face.
 int FontLineHeight(int font);
+// Gives the key and text hooks back to the text-entry fields (after a dialog
+// has held them).
+void RestoreTextInputHooks();
 
 }  // namespace platform::detail

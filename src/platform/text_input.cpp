@@ -240,4 +240,12 @@ int TextInputCount() {
   return static_cast<int>(Reg().fields.size());
 }
 
+namespace detail {
+
+void RestoreTextInputHooks() {
+  Reg().hooked = false;
+  EnsureHooked();
+}
+
+}  // namespace detail
 }  // namespace platform
