@@ -53,7 +53,8 @@ void CatalogueUnitMng::StartLoad() {
   loader->AddDelegate(Delegate<CatalogueUnitMng>::Create(this, &CatalogueUnitMng::LoadStep));
   loader->RaisePending();
   if (file > 0) platform::FileClose(file);
-  const std::string path = baseDirectory.empty() ? tablePath : baseDirectory + "/" + tablePath;
+  const bool plain = baseDirectory.empty() || (!tablePath.empty() && tablePath[0] == '/');
+  const std::string path = plain ? tablePath : baseDirectory + "/" + tablePath;
   file = platform::FileOpenForLines(path.c_str());
   if (file <= 0) ReportTableError("unitdata.csv を開けませんでした。");
 }

@@ -33,7 +33,8 @@ void MagicMng::StartLoad() {
   loader->RaisePending();
   loader->AddDelegate(Delegate<MagicMng>::Create(this, &MagicMng::LoadStep));
   if (file > 0) platform::FileClose(file);
-  const std::string path = baseDirectory.empty() ? tablePath : baseDirectory + "/" + tablePath;
+  const bool plain = baseDirectory.empty() || (!tablePath.empty() && tablePath[0] == '/');
+  const std::string path = plain ? tablePath : baseDirectory + "/" + tablePath;
   file = platform::FileOpenForLines(path.c_str());
   if (file <= 0) ReportTableError("magicdata.csv を開けませんでした。");
 }
