@@ -223,8 +223,8 @@ void ClearScreen() {
 
 void Flip() {
   if (!started) return;
+  detail::CaptureIfDue(frames);
   if (options.headless) {
-    detail::CaptureIfDue(frames);
     detail::StepVirtualClock();
   } else {
     PresentToWindow();
