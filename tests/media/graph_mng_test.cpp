@@ -82,8 +82,8 @@ TEST_F(GraphMngTest, MissingFilesAreListedAndKeepTheFailureHandle) {
   EXPECT_EQ(graphs.GetPicture(1), -1);
   EXPECT_EQ(graphs.GetPicture(58), -1);
   ASSERT_EQ(graphs.GetFailedFiles().size(), 2u);
-  EXPECT_EQ(graphs.GetFailedFiles()[0], "unit/hqred.png");  // roads and units come first
-  EXPECT_EQ(graphs.GetFailedFiles()[1], "parts/book04.jpg");
+  EXPECT_EQ(graphs.GetFailedFiles()[0], "parts/book04.jpg");  // in loading order
+  EXPECT_EQ(graphs.GetFailedFiles()[1], "unit/hqred.png");
 }
 
 TEST_F(GraphMngTest, FacesAreCutToTheirAspectAndPortraitsFollowCharacterNumbers) {
