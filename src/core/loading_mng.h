@@ -31,11 +31,6 @@ class LoadingMng {
   void RaisePending() { ++pendingCount; }
   // A job's work is done: pending count - 1; below 0 the underflow message.
   void LowerPending();
-  // The overlay's text: "Now Loading." or "Now Saving." with 1 to 3 dots, 40
-  // frames each.
-  int OverlayDots(int overlayFrame);
-  std::string OverlayText(bool saving, int overlayFrame);
-
   // Kit loads plus unfinished jobs above 0.
   bool IsPending() const;
   // More than one slice has passed since `sliceStart`.

@@ -180,7 +180,7 @@ std::vector<uint8_t> RecordWithHex(double column, double row) {
 
 bool LoadBytes(Effect* effect, const std::vector<uint8_t>& bytes) {
   FILE* file = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   const bool ok = effect->Load(file);
   std::fclose(file);
