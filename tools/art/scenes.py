@@ -458,9 +458,12 @@ def stack_window():
     img = framed_panel(107, 173, name="stackwindow")
     c = Canvas(107, 173)
     c.paste(img, 0, 0)
+    # wells behind the unit slots (5 + 36 k); the last column is cut by the
+    # panel's own frame, so the wells stop inside it
     for k in range(12):
         x, y = 5 + 36 * (k % 3), 5 + 36 * (k // 3)
-        c.rect(x - 1, y - 1, x + 32, y + 32, fill=(196, 204, 160), outline=(150, 140, 100), width=1)
+        c.rect(x - 1, y - 1, min(x + 32, 104), min(y + 32, 170), fill=(200, 208, 166),
+               outline=(150, 140, 100), width=1)
     return c.final()
 
 
