@@ -28,7 +28,7 @@ import sfx  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 BGM_DIR = os.path.join(ROOT, "data", "sound", "bgm")
 SE_DIR = os.path.join(ROOT, "data", "sound", "effect")
-MUSIC_QUALITY = "1"
+MUSIC_QUALITY = "2"
 EFFECT_QUALITY = "3"
 
 

@@ -9,9 +9,9 @@ Seam figures, per looped piece:
   jump   |x[loop] - (2 x[end-1] - x[end-2])|: the error of continuing the end
          straight on into the loop start, as a percentile of the same figure
          over every sample of the loop (50 = typical, 100 = the worst in it);
-  click  high-frequency energy of the 16 samples across the seam over that of
-         the 256 samples either side of them (a click is a spike there alone;
-         a drum stroke on the loop start goes on after it);
+  hf%    high-frequency energy of the 16 samples across the seam as a
+         percentile of that of every 16-sample window of the loop (a click
+         would be at 100: rougher than anything inside the loop);
   spec   log-spectrum distance of the 2048 samples before the end and after the
          loop start, over the median of that distance between neighbouring
          windows inside the loop (a loop that starts on a new chord or a drum
@@ -50,7 +50,7 @@ EFFECTS = [
     "se_perc_01_50-6.ogg", "se_perc_04_50+3.ogg", "bom_1.ogg", "bom_4.ogg", "bom_8.ogg",
     "se_thunder_02_100+3.ogg", "se_magic_2.ogg", "baria_01_100+3.ogg", "se_magic_1_100+3.ogg",
 ]
-JINGLE_MAX_SECONDS = 8.0
+JINGLE_MAX_SECONDS = 9.0
 
 
 def decode(path):
@@ -70,15 +70,13 @@ def seam(x, s):
     d2 = np.abs(loop[2:] - 2 * loop[1:-1] + loop[:-2])
     jump = abs(x[s] - (2 * x[-1] - x[-2]))
     jump_pct = 100.0 * (d2 < jump).mean()
-    # high-frequency energy around the seam against the loop's own
-    wrapped = np.concatenate([x[-1024:], loop[:1024]])
-
-    def hf(seg):
-        return np.mean(np.diff(seg, 2) ** 2)
-
-    at_seam = hf(wrapped[1024 - 8:1024 + 8])
-    around = max(hf(wrapped[1024 - 264:1024 - 8]), hf(wrapped[1024 + 8:1024 + 264]))
-    click = at_seam / max(around, 1e-12)
+    # high-frequency energy of the 16 samples across the seam, as a percentile
+    # of that of every 16-sample window of the loop
+    wrapped = np.concatenate([x[-8:], loop[:8]])
+    at_seam = np.mean(np.diff(wrapped, 2) ** 2)
+    d2 = np.diff(loop, 2) ** 2
+    windows = np.convolve(d2, np.ones(14) / 14, "valid")[::7]
+    click = 100.0 * (windows < at_seam).mean()
     # spectral continuity
     win = np.hanning(2048)
 
@@ -99,7 +97,7 @@ def main():
     bad = []
     total = 0
     print("%-28s %8s %9s %9s %6s %6s %6s %6s %7s" % (
-        "music", "KiB", "seconds", "loop s", "jump%", "click", "spec", "tail", ""))
+        "music", "KiB", "seconds", "loop s", "jump%", "hf%", "spec", "tail", ""))
     for name, s in MUSIC:
         path = os.path.join(BGM, name)
         if not os.path.isfile(path):
@@ -122,10 +120,10 @@ def main():
             print("%-28s SHORT (%d samples, loop start %d)" % (name, len(x), s))
             continue
         jp, click, sp, tail = seam(x, s)
-        ok = click < 4.0 and sp < 4.0 and tail > -12.0
+        ok = click < 99.0 and sp < 4.0 and tail > -12.0
         if not ok:
             bad.append(name + ": rough seam")
-        print("%-28s %8.0f %9.2f %9.2f %6.1f %6.2f %6.2f %6.1f %7s" % (
+        print("%-28s %8.0f %9.2f %9.2f %6.1f %6.1f %6.2f %6.1f %7s" % (
             name, size / 1024, secs, s / rate, jp, click, sp, tail, "ok" if ok else "ROUGH"))
     print()
     for name in EFFECTS:

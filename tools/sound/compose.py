@@ -131,11 +131,22 @@ class Composer:
             for j, (dur, mv) in enumerate(zip(rhythm, moves)):
                 if j > 0:
                     d += mv
+                    m0 = self.deg_to_midi(d)
+                    if m0 > hi or m0 < lo:
+                        d -= 2 * mv  # turn back inside the range rather than leap
                 sym = self.chord_at(harm, pos)
                 on_beat = abs((pos - start) % 1.0) < 1e-6
                 strong = on_beat and ((pos - start) % strong_unit < 1e-6 or dur >= 1.0)
                 if strong:
+                    want = d
                     d = self.nearest_chord_deg(d, sym, 1 if mv >= 0 else -1)
+                    if notes and mv and d == notes[-1][3]:
+                        # the snap undid the step: take the next chord tone that way
+                        sgn = 1 if mv > 0 else -1
+                        for k in (1, 2, 3):
+                            if self.is_chord_tone(self.deg_to_midi(want + sgn * k), sym):
+                                d = want + sgn * k
+                                break
                 m = self.deg_to_midi(d)
                 while m > hi:
                     d -= len(self.scale)
@@ -293,6 +304,8 @@ class Composer:
 
 # --- rendering ---------------------------------------------------------------
 
+PRE_BEATS = 0.25
+
 _note_cache = {}
 
 
@@ -357,10 +370,15 @@ def _place(track_bufs, sends, piece, notes, offset, spb):
 def render(piece):
     """Returns (stereo float samples, loop start sample or None)."""
     S = piece.loop_start
+    # The loop start sits a little before the loop's first downbeat, amid held
+    # notes and tails rather than on a stroke, where a lossy codec's error
+    # would make the seam tick.
+    pre = PRE_BEATS if S is not None else 0.0
     if S:
-        spb = S / piece.intro.beats
+        spb = S / (piece.intro.beats - pre)
     else:
         spb = 60.0 / piece.bpm * SR
+    R = int(round(pre * spb))
     L = int(round(piece.loop.beats * spb)) if piece.loop else 0
     if S is None:
         body = int(round(piece.intro.beats * spb))
@@ -373,7 +391,7 @@ def render(piece):
         # three passes: the middle one is kept; it hears the tails of the first
         # and the early notes of the third, as a repeat of the loop does
         for k in range(3):
-            _place(bufs, None, piece, piece.loop.notes, S + k * L, spb)
+            _place(bufs, None, piece, piece.loop.notes, S + R + k * L, spb)
     del bufs["_len"]
 
     dry = np.zeros((total, 2))
