@@ -49,7 +49,7 @@ class Frame:
             self.wheel_y = 21.6
         else:
             self.hw, self.hh = 12.4, 8.0
-            self.dots_y = 2.6
+            self.dots_y = 2.9
             self.wheel_y = 21.0
         self.box_cx, self.box_cy = CX, CY
 
@@ -89,7 +89,7 @@ def _dots(c, f, n, col):
     step = 4.2
     x0 = CX - step * (n - 1) / 2
     for i in range(n):
-        c.disc(x0 + i * step, f.dots_y, 1.6, col)
+        c.disc(x0 + i * step, f.dots_y, 1.9 if f.side != 1 else 1.6, col)
 
 
 def _wheels(c, f, col):
