@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <random>
+#include <vector>
+
+#include "battlefield/topography_mng.h"
+#include "map_fixture.h"
+#include "ui/hex_window.h"
+
+using namespace hexmap_test;
+
+namespace {
+
+// The searches exactly as the rules word them, with a plain list as the
+// work queue: the reference for the faster queue of the game.
+void PlainMoveRange(Unit* unit, std::vector<MapChip*>* reachable) {
+  MapChipMng* map = MapChipMng::GetInstance();
+  reachable->clear();
+  map->ClearSearchMarks();
+  if (!unit->CanMove()) return;
+  MapChip* start = unit->hex;
+  start->searchLabel = unit->movePoints;
+  start->searchPredecessor = start;
+  reachable->push_back(start);
+  std::list<MapChip*> queue{start};
+  while (!queue.empty()) {
+    MapChip* t = queue.front();
+    std::vector<MapChip*> neighbours;
+    map->GetNeighbours(t, &neighbours);
+    for (MapChip* h : neighbours) {
+      if (h == nullptr) continue;
+      const int c = t->searchLabel - GetMoveCost(unit, t, h);
+      if (c < 0) continue;
+      if (h->searchPredecessor == nullptr) {
+        reachable->push_back(h);
+        h->searchLabel = c;
+        h->searchPredecessor = t;
+        queue.push_back(h);
+      } else if (h->searchLabel < c) {
+        h->searchLabel = c;
+        h->searchPredecessor = t;
+        queue.push_back(h);
+      }
+    }
+    queue.remove(t);
+  }
+}
+
+void PlainRouteCosts(Unit* unit, MapChip* goal) {
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->ClearSearchMarks();
+  MapChip* start = unit->hex;
+  start->searchPredecessor = start;
+  if (unit->endFlag) return;
+  std::list<MapChip*> queue{start};
+  while (!queue.empty()) {
+    const int g = goal->searchLabel;
+    if (g != 0 &&
+        std::none_of(queue.begin(), queue.end(), [g](MapChip* h) { return h->searchLabel < g; })) {
+      break;
+    }
+    MapChip* e = queue.front();
+    std::vector<MapChip*> neighbours;
+    map->GetNeighbours(e, &neighbours);
+    for (MapChip* h : neighbours) {
+      if (h == nullptr) continue;
+      const int f = GetMoveCost(unit, e, h) + e->searchLabel + e->CountRedUnits() +
+                    (e->HasKnownMines(1) ? (unit->IsBeast() ? 8 : 4) : 0);
+      if (h->searchPredecessor == nullptr || f < h->searchLabel) {
+        h->searchLabel = f;
+        h->searchPredecessor = e;
+        queue.push_back(h);
+      }
+    }
+    queue.remove(e);
+  }
+}
+
+struct Marks {
+  std::vector<int> labels;
+  std::vector<MapChip*> predecessors;
+  bool operator==(const Marks&) const = default;
+};
+
+Marks TakeMarks(int columns, int rows) {
+  Marks marks;
+  for (int x = 0; x < columns; ++x) {
+    for (int y = 0; y < rows; ++y) {
+      marks.labels.push_back(Hex(x, y)->searchLabel);
+      marks.predecessors.push_back(Hex(x, y)->searchPredecessor);
+    }
+  }
+  return marks;
+}
+
+// Random terrain (water rare), heights 0-4, roads, extras, red units and known mines.
+void Roughen(int columns, int rows, std::mt19937* rng, std::vector<Unit>* reds) {
+  std::uniform_int_distribution<int> terrain(0, 7), height(0, 4), percent(0, 99);
+  for (int x = 0; x < columns; ++x) {
+    for (int y = 0; y < rows; ++y) {
+      MapChip* hex = Hex(x, y);
+      hex->terrain = terrain(*rng);
+      if (hex->terrain == 7 && percent(*rng) < 60) hex->terrain = 0;
+      hex->height = height(*rng);
+      hex->hasRoad = percent(*rng) < 20;
+      hex->extras = static_cast<uint8_t>(percent(*rng) % 4);
+      if (percent(*rng) < 5) {
+        hex->mines = 1;
+        hex->minesKnown[1] = 1;
+      }
+      if (percent(*rng) < 5 && reds->size() < reds->capacity()) {
+        reds->emplace_back();
+        reds->back().side = 1;
+        hex->units.push_back(&reds->back());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(MoveRange, FootUnitOnFlatGrassReachesTwoStepsEachOnce) {
+  MakeMap(9, 9);
+  TestUnit t(kInfantry, 0, 4);
+  t.unit.hex = Hex(4, 4);
+  HexWindow view;
+  t.unit.CalcMoveRange(&view);
+  std::vector<MapChip*> got(t.unit.reachableHexes.begin(), t.unit.reachableHexes.end());
+  ASSERT_EQ(got.size(), 19u);  // 1 + 6 + 12
+  EXPECT_EQ(got.front(), Hex(4, 4));
+  std::vector<MapChip*> sorted = got;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (MapChip* hex : got) {
+    EXPECT_LE(GetHexDistance(Hex(4, 4), hex), 2);
+    EXPECT_EQ(hex->searchLabel, 4 - 2 * GetHexDistance(Hex(4, 4), hex));  // 0 left is reachable
+  }
+  EXPECT_TRUE(view.moveRangeList.empty());  // hexes without cells give the view nothing
+}
+
+TEST(MoveRange, UnitsThatMayNotMoveGetNothing) {
+  MakeMap(5, 5);
+  TestUnit noPoints(kInfantry, 0, 0);
+  noPoints.unit.hex = Hex(2, 2);
+  noPoints.unit.CalcMoveRange(nullptr);
+  EXPECT_TRUE(noPoints.unit.reachableHexes.empty());
+
+  TestUnit ended(kInfantry, 0, 6);
+  ended.unit.hex = Hex(2, 2);
+  ended.unit.reachableHexes.push_back(Hex(0, 0));
+  ended.unit.endFlag = 1;  // its action is over: it may not move at all
+  ended.unit.CalcMoveRange(nullptr);
+  EXPECT_TRUE(ended.unit.reachableHexes.empty());
+}
+
+TEST(MoveRange, WaterAndCliffsBound) {
+  MakeMap(6, 1);
+  // 0 grass, 1 grass, 2 water, 3 grass: the foot unit at 0 stops at 1.
+  Hex(2, 0)->terrain = 7;
+  TestUnit t(kInfantry, 0, 20);
+  t.unit.hex = Hex(0, 0);
+  t.unit.CalcMoveRange(nullptr);
+  EXPECT_EQ(std::vector<MapChip*>(t.unit.reachableHexes.begin(), t.unit.reachableHexes.end()),
+            (std::vector<MapChip*>{Hex(0, 0), Hex(1, 0)}));
+  EXPECT_EQ(Hex(1, 0)->searchPredecessor, Hex(0, 0));
+}
+
+TEST(MoveRange, SameLabelsPredecessorsAndOrderAsThePlainQueueOnRandomMaps) {
+  std::mt19937 rng(6);
+  for (int round = 0; round < 40; ++round) {
+    const int columns = 5 + round % 20, rows = 4 + (round * 7) % 22;
+    MakeMap(columns, rows);
+    std::vector<Unit> reds;
+    reds.reserve(64);
+    Roughen(columns, rows, &rng, &reds);
+    const bool beast = round % 3 == 0;
+    TestUnit t(beast ? kMiddleBeast : kInfantry, beast ? 3 : (round % 3 == 1 ? 0 : 2),
+               8 + round % 30);
+    t.unit.hex = Hex(round % columns, (round * 3) % rows);
+    t.unit.CalcMoveRange(nullptr);
+    const Marks fast = TakeMarks(columns, rows);
+    std::vector<MapChip*> fastList(t.unit.reachableHexes.begin(), t.unit.reachableHexes.end());
+    std::vector<MapChip*> plainList;
+    PlainMoveRange(&t.unit, &plainList);
+    ASSERT_EQ(fastList, plainList) << "round " << round;
+    ASSERT_TRUE(fast == TakeMarks(columns, rows)) << "round " << round;
+
+    MapChip* goal = Hex((round * 5 + 3) % columns, (round * 11 + 1) % rows);
+    t.unit.CalcRouteCosts(goal);
+    const Marks fastRoute = TakeMarks(columns, rows);
+    PlainRouteCosts(&t.unit, goal);
+    ASSERT_TRUE(fastRoute == TakeMarks(columns, rows)) << "route round " << round;
+  }
+}
+
+TEST(RouteCosts, UnreachableGoalKeepsLabelZeroAndTheSearchRunsOut) {
+  // Every step has a price, so only a goal cut off from the grid is out of
+  // reach: here the corner hex behind three empty slots.
+  MakeMap(5, 5);
+  MapChipMng* map = MapChipMng::GetInstance();
+  sp<MapChip> island = map->grid[HexIndex(4, 4)];
+  for (auto [x, y] : {std::pair{3, 4}, std::pair{4, 3}, std::pair{3, 3}}) {
+    map->grid[HexIndex(x, y)] = sp<MapChip>();
+  }
+  TestUnit t(kInfantry, 0);
+  t.unit.hex = Hex(0, 0);
+  t.unit.CalcRouteCosts(island.Get());
+  EXPECT_EQ(island->searchLabel, 0);
+  EXPECT_EQ(island->searchPredecessor, nullptr);
+  for (int x = 0; x < 5; ++x) {
+    for (int y = 0; y < 5; ++y) {
+      if (MapChip* hex = Hex(x, y); hex != nullptr && hex != island.Get()) {
+        EXPECT_NE(hex->searchPredecessor, nullptr) << x << "," << y;
+        EXPECT_EQ(hex->searchLabel, x == 0 && y == 0 ? 0 : 2 * GetHexDistance(Hex(0, 0), hex));
+      }
+    }
+  }
+
+  // A goal on the unit's own hex keeps label 0 as well: everything is labelled.
+  MakeMap(4, 4);
+  TestUnit u(kInfantry, 0);
+  u.unit.hex = Hex(1, 1);
+  u.unit.CalcRouteCosts(Hex(1, 1));
+  EXPECT_EQ(Hex(1, 1)->searchLabel, 0);
+  EXPECT_EQ(Hex(3, 3)->searchLabel, 2 * GetHexDistance(Hex(1, 1), Hex(3, 3)));
+}
+
+TEST(RouteCosts, CrowdingAndKnownMinesAreChargedOnLeaving) {
+  MakeMap(4, 1);
+  TestUnit t(kInfantry, 0);
+  t.unit.hex = Hex(0, 0);
+  Unit red1, red2;
+  red1.side = 1;
+  red2.side = 1;
+  Hex(1, 0)->units = {&red1, &red2};
+  Hex(2, 0)->mines = 1;
+  Hex(2, 0)->minesKnown[1] = 1;
+  t.unit.CalcRouteCosts(Hex(3, 0));
+  EXPECT_EQ(Hex(1, 0)->searchLabel, 2);          // entering pays only the step
+  EXPECT_EQ(Hex(2, 0)->searchLabel, 2 + 2 + 2);  // leaving hex 1 pays its two red units
+  EXPECT_EQ(Hex(3, 0)->searchLabel, 6 + 2 + 4);  // leaving the mined hex pays 4
+  EXPECT_EQ(Hex(0, 0)->searchLabel, 0);
+  EXPECT_EQ(Hex(0, 0)->searchPredecessor, Hex(0, 0));
+}

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battlefield/scenario_check.h"
+#include "battlefield/visibility_table.h"
+#include "core/loading_mng.h"
+#include "core/shell.h"
+#include "flow/load_mng.h"
+#include "map_fixture.h"
+#include "platform/platform.h"
+#include "scenario.h"
+#include "support/headless.h"
+
+using namespace hexmap_test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string ReadText(const std::string& path) {
+  const char* root = std::getenv("VH_SOURCE_DIR");
+  std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Bytes CompileText(const std::string& text) {
+  Bytes sce;
+  std::string error;
+  EXPECT_TRUE(scenario::Compile(text, &sce, &error)) << error;
+  return sce;
+}
+
+FILE* FileOf(const Bytes& bytes) {
+  FILE* file = std::tmpfile();
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+Bytes Contents(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  Bytes bytes;
+  int c;
+  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  return bytes;
+}
+
+// Offset of the hex section: after the header and the unit records.
+size_t HexSectionOffset(const std::string& text) {
+  scenario::Scenario s;
+  std::string error;
+  scenario::Parse(text, &s, &error);
+  size_t offset = 20;
+  for (const auto& u : s.units) offset += u.hasOrders ? 92 : 64;
+  return offset;
+}
+
+// Reads the hex section from `file` through the load step, a slice at a time.
+int LoadHexSection(FILE* file, int loadKind, bool oneColumnPerCall) {
+  MapChipMng* map = MapChipMng::GetInstance();
+  LoadMng::GetInstance()->loadKind = loadKind;
+  map->file = file;
+  map->pending = 1;
+  int calls = 0;
+  while (map->pending && calls < 1000) {
+    LoadingMng::GetInstance()->sliceStart =
+        platform::GetMicroseconds() - (oneColumnPerCall ? 2 * kLoadSliceMicroseconds : 0);
+    map->LoadStep();
+    ++calls;
+  }
+  return calls;
+}
+
+Bytes SaveHexSection() {
+  MapChipMng* map = MapChipMng::GetInstance();
+  FILE* out = std::tmpfile();
+  map->file = out;
+  map->pending = 1;
+  while (map->pending) map->SaveStep();
+  Bytes bytes = Contents(out);
+  std::fclose(out);
+  return bytes;
+}
+
+void PutInt(Bytes* b, size_t at, int32_t v) {
+  std::memcpy(b->data() + at, &v, 4);
+}
+void PutDouble(Bytes* b, size_t at, double v) {
+  std::memcpy(b->data() + at, &v, 8);
+}
+
+// One unit and two hexes, the first with an objective; offsets below.
+const char kTiny[] = R"(turns 5
+size 2 1
+terrain
+ g g
+end
+objective 0 0 capture 10 none
+unit 3 1010001 0 1 0
+)";
+
+}  // namespace
+
+TEST(VisibilityRuns, CodecCasesAndRoundTrip) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> seen;
+    bool everything;
+    std::vector<int32_t> runs;
+  };
+  const Case cases[] = {
+      {"nothing", {}, false, {0, 10000}},
+      {"everything", {}, true, {10000}},
+      {"only (1, 0)", {{1, 0}}, false, {0, 1, 1, 9998}},
+      {"only (0, 0)", {{0, 0}}, false, {1, 9999}},
+      {"only (99, 99)", {{99, 99}}, false, {0, 9999, 1}},
+      {"(0, 1) is bit 100", {{0, 1}}, false, {0, 100, 1, 9899}},
+  };
+  for (const Case& c : cases) {
+    VisibilityTable table;
+    if (c.everything) table.Fill();
+    for (auto [x, y] : c.seen) table.Set(x, y, true);
+    std::vector<int32_t> runs;
+    table.EncodeRuns(&runs);
+    EXPECT_EQ(runs, c.runs) << c.what;
+    VisibilityTable back;
+    back.Fill();  // the reader does not care what was there before
+    ASSERT_TRUE(back.DecodeRuns(runs.data(), runs.size())) << c.what;
+    EXPECT_TRUE(back == table) << c.what;
+  }
+  std::mt19937 rng(3);
+  for (int round = 0; round < 50; ++round) {
+    VisibilityTable table;
+    std::uniform_int_distribution<int> bit(0, 9999), length(0, 300);
+    for (int k = 0; k < round; ++k) {
+      const int begin = bit(rng);
+      table.SetRange(begin, std::min(10000, begin + length(rng)), k % 3 != 0);
+    }
+    std::vector<int32_t> runs;
+    table.EncodeRuns(&runs);
+    int sum = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GE(runs[i], 1);
+      }
+      sum += runs[i];
+    }
+    EXPECT_EQ(sum, 10000);
+    VisibilityTable back;
+    ASSERT_TRUE(back.DecodeRuns(runs.data(), runs.size()));
+    ASSERT_TRUE(back == table) << round;
+  }
+}
+
+TEST(VisibilityRuns, BadRunsAreRefused) {
+  const std::vector<std::vector<int32_t>> bad = {
+      {-1, 10001}, {0, -5, 10005}, {10001}, {5000, 5001}, {5000}, {}, {0, 9999}};
+  for (const auto& runs : bad) {
+    VisibilityTable table;
+    EXPECT_FALSE(table.DecodeRuns(runs.data(), runs.size()));
+  }
+}
+
+TEST(ScenarioFile, CompiledFixtureReadsAndSavesBackByteForByte) {
+  const std::string text = ReadText("tests/battlefield/fixtures/small_field.txt");
+  const Bytes sce = CompileText(text);
+  FILE* file = FileOf(sce);
+  std::string error;
+  ASSERT_TRUE(CheckScenarioFile(file, &error)) << error;
+  const size_t section = HexSectionOffset(text);
+  std::fseek(file, static_cast<long>(section), SEEK_SET);
+  // A battle save (kind 2) keeps the file open for the combat section.
+  LoadHexSection(file, 2, false);
+  MapChipMng* map = MapChipMng::GetInstance();
+  EXPECT_EQ(map->GetLastError(), "");
+  EXPECT_EQ(map->ColumnCount(), 8);
+  EXPECT_EQ(map->RowCount(), 6);
+  EXPECT_EQ(Hex(2, 4)->hasRoad, 1);
+  EXPECT_EQ(Hex(0, 0)->hasRoad, 0);
+  EXPECT_EQ(Hex(3, 2)->terrain, 5);
+  EXPECT_EQ(Hex(3, 2)->height, 3);
+  EXPECT_EQ(Hex(5, 3)->mines, 2);
+  EXPECT_EQ(Hex(5, 3)->minesKnown[1], 1);
+  EXPECT_EQ(Hex(4, 3)->mist, 40);
+  EXPECT_EQ(Hex(5, 0)->extras, 1);
+  EXPECT_EQ(Hex(6, 4)->owner, 1);
+  EXPECT_TRUE(Hex(3, 3)->IsHexVisible(3, 3));
+  ASSERT_EQ(map->objectives.size(), 3u);  // in the order read: column by column
+  EXPECT_EQ(map->objectives.front().Get(), Hex(1, 1));
+  EXPECT_EQ(map->objectives.back().Get(), Hex(6, 5));
+  EXPECT_EQ(Hex(6, 5)->GetObjective()->kind, kObjectiveHold);
+  std::fclose(file);
+
+  const Bytes saved = SaveHexSection();
+  EXPECT_EQ(saved, Bytes(sce.begin() + static_cast<long>(section), sce.end()));
+}
+
+TEST(ScenarioFile, SectionLoadsAColumnPerSliceAndSwapsInAtTheEnd) {
+  const std::string text = ReadText("tests/battlefield/fixtures/small_field.txt");
+  const Bytes sce = CompileText(text);
+  MakeMap(3, 3, 7);
+  MapChip* before = Hex(0, 0);
+  FILE* file = FileOf(sce);
+  std::fseek(file, static_cast<long>(HexSectionOffset(text)), SEEK_SET);
+  MapChipMng* map = MapChipMng::GetInstance();
+  LoadMng::GetInstance()->loadKind = 1;
+  map->file = file;
+  map->pending = 1;
+  for (int column = 0; column < 8; ++column) {
+    LoadingMng::GetInstance()->sliceStart =
+        platform::GetMicroseconds() - 2 * kLoadSliceMicroseconds;
+    map->LoadStep();
+    ASSERT_EQ(map->columnCounter, column + 1);
+    EXPECT_EQ(Hex(0, 0), before);  // the old map stands until the section is whole
+  }
+  EXPECT_EQ(map->pending, 1);  // the slice ran out after the last column: done next frame
+  LoadingMng::GetInstance()->sliceStart = platform::GetMicroseconds() - 2 * kLoadSliceMicroseconds;
+  map->LoadStep();
+  EXPECT_EQ(map->pending, 0);
+  EXPECT_EQ(map->columnCounter, 0);
+  EXPECT_EQ(map->file, nullptr);  // a scenario file is closed after its hexes
+  EXPECT_NE(Hex(0, 0), before);
+  EXPECT_EQ(map->ColumnCount(), 8);
+}
+
+TEST(ScenarioFile, HexRecordNormalisesPaddingAndOtherObjectiveFlags) {
+  const Bytes sce = CompileText(kTiny);
+  Bytes odd = sce;
+  const size_t second = 116 + 64 + 8;  // hex (1, 0): after hex (0, 0), its objective and two runs
+  odd[second + 34] = 0xAB;             // padding
+  odd[second + 35] = 0xCD;
+  PutInt(&odd, second + 40, 2);  // has-objective 2: none follows
+  FILE* file = FileOf(odd);
+  std::string error;
+  ASSERT_TRUE(CheckScenarioFile(file, &error)) << error;
+  std::fseek(file, 84, SEEK_SET);
+  LoadHexSection(file, 2, false);
+  std::fclose(file);
+  EXPECT_FALSE(Hex(1, 0)->objective);
+  EXPECT_EQ(SaveHexSection(), Bytes(sce.begin() + 84, sce.end()));
+}
+
+TEST(ScenarioFile, BrokenFilesAreRefusedWithTheirReason) {
+  const Bytes good = CompileText(kTiny);
+  {
+    FILE* file = FileOf(good);
+    std::string error;
+    ASSERT_TRUE(CheckScenarioFile(file, &error)) << error;
+    std::fclose(file);
+  }
+  struct Case {
+    const char* what;
+    size_t at;
+    bool isDouble;
+    double value;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"load kind", 0, false, 2, "load kind"},
+      {"visibility 0", 4, false, 0, "visibility"},
+      {"visibility 6", 4, false, 6, "visibility"},
+      {"turns 0", 8, false, 0, "turns"},
+      {"turns overflow", 8, false, 2147483647, "turns"},
+      {"next id not above", 12, false, 3, "next unit id"},
+      {"unit count", 16, false, 100000, "unit count"},
+      {"unit count beyond the file", 16, false, 40, "unit"},
+      {"unit side", 28, false, 2, "side"},
+      {"unit off the map", 52, true, 2, "outside the map"},
+      {"unit between hexes", 52, true, 0.5, "outside the map"},
+      {"unit linked to nobody", 76, false, 9, "linked"},
+      {"columns 0", 84, true, 0, "columns and rows"},
+      {"columns 101", 84, true, 101, "columns and rows"},
+      {"rows not whole", 92, true, 1.5, "columns and rows"},
+      {"record elsewhere", 116, true, 1, "another place"},
+      {"terrain", 132, false, 8, "terrain"},
+      {"height", 136, false, 1000, "height"},
+      {"mist", 140, false, 101, "mist"},
+      {"mines", 144, false, -1, "mine count"},
+      {"owner", 152, false, 3, "owner"},
+      {"objective kind", 160, false, 3, "objective kind"},
+      {"objective points", 164, false, -10, "points"},
+      {"objective owner", 168, false, 5, "objective owner"},
+      {"objective lost", 172, false, 2, "lost"},
+      {"map bits", 176, false, 1 << 16, "map bits"},
+      {"negative run", 180, false, -1, "negative"},
+      {"runs too long", 180, false, 10001, "exceed"},
+  };
+  for (const Case& c : cases) {
+    Bytes bad = good;
+    if (c.isDouble) {
+      PutDouble(&bad, c.at, c.value);
+    } else {
+      PutInt(&bad, c.at, static_cast<int32_t>(c.value));
+    }
+    FILE* file = FileOf(bad);
+    std::string error;
+    EXPECT_FALSE(CheckScenarioFile(file, &error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    std::fclose(file);
+  }
+  {
+    Bytes known = good;
+    known[148] = 2;
+    FILE* file = FileOf(known);
+    std::string error;
+    EXPECT_FALSE(CheckScenarioFile(file, &error));
+    EXPECT_NE(error.find("knowledge"), std::string::npos) << error;
+    std::fclose(file);
+  }
+  for (size_t cut :
+       {size_t{0}, size_t{10}, size_t{50}, size_t{100}, size_t{170}, good.size() - 1}) {
+    FILE* file = FileOf(Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
+    std::string error;
+    EXPECT_FALSE(CheckScenarioFile(file, &error)) << "cut at " << cut;
+    std::fclose(file);
+  }
+}
+
+TEST(ScenarioFile, OpenerRefusesABrokenFileAndLeavesTheMapAsItWas) {
+  vhtest::EnsureHeadless();
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("vh_hexmap_" + std::to_string(::getpid()));
+  fs::create_directories(base / "data" / "singlescenario");
+  Bytes bad = CompileText(kTiny);
+  PutInt(&bad, 132, 9);  // terrain 9
+  std::ofstream(base / "data" / "singlescenario" / "bad.sce", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+  const std::string savedBase = baseDirectory;
+  baseDirectory = base.string();
+
+  MakeMap(3, 3, 2);
+  MapChip* before = Hex(1, 1);
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->AddObjective(map->GetChip(1, 1));
+  const int pendingBefore = LoadingMng::GetInstance()->pendingCount;
+  const size_t jobsBefore = LoadingMng::GetInstance()->jobs.size();
+
+  map->OpenSingleScenario("bad.sce");
+  EXPECT_NE(map->GetLastError().find("terrain"), std::string::npos) << map->GetLastError();
+  map->OpenSingleScenario("..\\singlescenario\\bad.sce");  // a path, not a name
+  EXPECT_NE(map->GetLastError().find("plain file name"), std::string::npos);
+  map->OpenSingleScenario("missing.sce");
+  EXPECT_NE(map->GetLastError().find("cannot open"), std::string::npos);
+
+  EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, pendingBefore);
+  EXPECT_EQ(LoadingMng::GetInstance()->jobs.size(), jobsBefore);
+  EXPECT_EQ(map->ColumnCount(), 3);
+  EXPECT_EQ(Hex(1, 1), before);
+  EXPECT_EQ(map->objectives.size(), 1u);
+  baseDirectory = savedBase;
+  fs::remove_all(base);
+}
+
+TEST(ScenarioFile, CompilerRefusesBadTextWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"size 0 3\n", "line 1: columns 0 is outside 1 to 100"},
+      {"size 2 1\nterrain\n g x\nend\n", "line 3: unknown terrain 'x'"},
+      {"size 2 2\nterrain\n g g\nend\n", "line 4: block terrain has 1 rows, not 2"},
+      {"size 2 1\nterrain\n gg\nend\nunit 1 1010001 0 5 0\n", "line 5: column 5 is outside 0 to 1"},
+      {"size 2 1\nterrain\n gg\nend\nnext_unit_id 2\nunit 2 1010001 0 0 0\n",
+       "next_unit_id must be above"},
+      {"size 2 1\nterrain\n gg\nend\nunit 1 1010001 0 0 0 link=4\n", "line 5: linked unit 4"},
+      {"size 3 3\nterrain\n ggg\n ggg\n ggg\nend\nroadpath 0,0 2,2\n", "not neighbours"},
+      {"visibility 9\n", "line 1: visibility 9 is outside 1 to 5"},
+      {"size 1 1\n", "no terrain block"},
+  };
+  for (const Case& c : cases) {
+    Bytes sce;
+    std::string error;
+    EXPECT_FALSE(scenario::Compile(c.text, &sce, &error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+  }
+}
