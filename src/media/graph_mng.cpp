@@ -152,10 +152,8 @@ void GraphMng::LoadAll() {
   failedFiles.clear();
   for (int& handle : pictures) handle = 0;
   LoadMapChips();
-  for (int i = 0; i < kHexDirections; ++i) {
-    roadPictures[i] = Load("mapchip", kRoadFiles[i]);
-    edgePictures[i] = Load("mapchip", kEdgeFiles[i]);
-  }
+  for (int i = 0; i < kHexDirections; ++i) roadPictures[i] = Load("mapchip", kRoadFiles[i]);
+  for (int i = 0; i < kHexDirections; ++i) edgePictures[i] = Load("mapchip", kEdgeFiles[i]);
   LoadTable();
   ChangeToBaseDirectory();
 }
