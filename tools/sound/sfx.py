@@ -41,7 +41,7 @@ def explosion(rng, size):
     x = _banded_noise(n, rng, [
         (40, 200, 1.0, 3.5 / size, 0.004), (200, 900, 0.8, 5.0 / size, 0.002),
         (900, 3000, 0.55, 9.0 / size, 0.001), (3000, 9000, 0.35, 18.0 / size, 0.0005)])
-    x += 0.9 * _thump(n, 90 + 20 * size, 38, 12, 4.0 / size)
+    x += 0.9 * _thump(n, 90 + 20 * size, 42, 12, 7.0 / size)
     x += 0.3 * size * _crackle(n, rng, 60 * size, 4.0)
     return x
 
