@@ -42,6 +42,9 @@ class ProgressMng {
   // The effect tail of a saved battle: loader jobs.
   void SaveTail();
   void LoadTail();
+  // Reads the effect records of a tail past (nothing is queued); false when
+  // the file ends early or a count cannot fit.
+  bool ReadTailRecords(FILE* file);
 
   void RequestExit() { exitRequested = 1; }
   bool IsExitRequested() const { return exitRequested != 0; }
@@ -59,6 +62,4 @@ class ProgressMng {
  private:
   ProgressMng();
   bool InBattle() const;
-  // The effect records of a tail, read past; false when the file ends early.
-  bool ReadTailRecords(FILE* file);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
+#include "flow/replay_mng.h"
 #include "support/headless.h"
 #include "ui/hex_window.h"
 #include "ui/object.h"
@@ -117,6 +119,79 @@ TEST_F(Queues, WhileLoadsPendNothingElseHappensNotEvenAStepChange) {
   progress->Update();
   EXPECT_EQ(applied, (std::vector<std::string>{"waits"}));
   EXPECT_EQ(settings->currentStep, before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Queues, TheTailIsWrittenFromTheDeferredQueueAndReadPastOnLoad) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  sp<Effect> first = progress->effectFactory->CreateEffect(38);
+  sp<Effect> second = progress->effectFactory->CreateEffect(99);  // an unknown id
+  first->value = 0.25;
+  progress->deferredQueue = {first, second};
+  int32_t count = static_cast<int32_t>(progress->deferredQueue.size());
+  std::fwrite(&count, 4, 1, file);
+  for (const sp<Effect>& effect : progress->deferredQueue) effect->Save(file);
+  const long tailEnd = std::ftell(file);
+  std::fputs("REPLAY", file);
+  std::rewind(file);
+
+  progress->deferredQueue.clear();
+  EXPECT_TRUE(progress->ReadTailRecords(file));
+  EXPECT_EQ(std::ftell(file), tailEnd);  // the replay section starts here
+  EXPECT_TRUE(progress->deferredQueue.empty());
+
+  // A tail cut short stops the reading.
+  std::rewind(file);
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(tailEnd) - 3);
+  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+  FILE* cut = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), cut);
+  std::rewind(cut);
+  EXPECT_FALSE(progress->ReadTailRecords(cut));
+  std::fclose(cut);
+}
+
+TEST_F(Queues, TheTailJobLowersThePendingCountOnceAndClosesTheFile) {
+  FILE* file = std::tmpfile();
+  const int32_t none = 0;
+  std::fwrite(&none, 4, 1, file);
+  std::rewind(file);
+  LoadingMng::GetInstance()->pendingCount = 1;
+  progress->tailFile = file;
+  progress->tailPending = 1;
+  progress->LoadTail();
+  EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, 0);
+  EXPECT_EQ(progress->tailPending, 0);
+  EXPECT_EQ(progress->tailFile, nullptr);
+  progress->LoadTail();  // a finished job does nothing when invoked again
+  EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, 0);
+}
+
+TEST_F(Queues, TheReplayCounterRisesOnlyWhileIdleAndStopsAt1000) {
+  ReplayMng* replay = ReplayMng::GetInstance();
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const int interval = settings->stepInterval;
+  settings->stepInterval = 5000;  // no step is due
+  replay->active = 1;
+  replay->frameCounter = 998;
+  for (int i = 0; i < 5; ++i) progress->UpdateReplay();
+  EXPECT_EQ(replay->frameCounter, 1000);
+  replay->frameCounter = 0;
+  replay->paused = 1;
+  progress->UpdateReplay();
+  EXPECT_EQ(replay->frameCounter, 0);
+  replay->paused = 0;
+  replay->combat->objects.push_back(sp<Object>(new Object));
+  progress->UpdateReplay();
+  EXPECT_EQ(replay->frameCounter, 0);
+  replay->combat->objects.clear();
+  replay->active = 0;
+  settings->stepInterval = interval;
 }
 
 }  // namespace
