@@ -78,6 +78,9 @@ class Unit {
   int commandRank = 0;
   std::list<MapChip*> reachableHexes;
   std::list<sp<searchmemory>> searchMemory;
+  // A save record may name a unit of id 0 as its link: its presence flag is
+  // kept beside the id so that such a link is not lost.
+  bool savedLinkPresent = false;
 
   // Classifications of the internal type number.
   bool IsBeast() const;
@@ -123,6 +126,8 @@ class Unit {
   // Minimal until the spotting rules arrive: the per-phase decay of the spot
   // level, which they define.
   void DecaySearchPoint();
+  // Minimal until the loss rules arrive: a mine goes off under the unit.
+  void HitMine();
 
   // Tests of movement and reaction.
   bool CanMove() const;

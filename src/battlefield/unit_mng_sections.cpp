@@ -146,13 +146,14 @@ bool UnitMng::RelinkAll(std::string* error) {
          !map->GetChip(static_cast<int>(unit->savedHexX), static_cast<int>(unit->savedHexY)))) {
       return *error = "a unit stands outside the map", false;
     }
-    if (unit->savedLinkId != 0) {
+    if (unit->savedLinkPresent) {
       auto it = idIndex.find(unit->savedLinkId);
       if (it == idIndex.end()) return *error = "a linked unit is missing", false;
       const Unit* other = it->second.Get();
       const bool carrier = unit->type->transportCapacity > 0;
       const bool otherCarrier = other->type->transportCapacity > 0;
-      if (other->savedLinkId != unit->id || other->side != unit->side || carrier == otherCarrier) {
+      if (!other->savedLinkPresent || other->savedLinkId != unit->id || other->side != unit->side ||
+          carrier == otherCarrier) {
         return *error = "a transport link does not match", false;
       }
     }

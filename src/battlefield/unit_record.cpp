@@ -72,7 +72,7 @@ bool Unit::CheckRecord(std::string* error) const {
   }
   if (reactFlags < 0 || reactFlags > 15) return Fail(error, "unit record: bad reaction classes");
   if (commandRank < 0 || commandRank > 7) return Fail(error, "unit record: bad command rank");
-  if (savedLinkId < 0 || (savedLinkId != 0 && savedLinkId == id)) {
+  if (savedLinkId < 0 || (savedLinkPresent && savedLinkId == id)) {
     return Fail(error, "unit record: bad linked unit");
   }
   if (ai) {
@@ -120,6 +120,7 @@ bool Unit::LoadFromScenario(FILE* file, std::string* error) {
   reactFlags = flags;
   commandRank = rank;
   savedLinkId = linkId;
+  savedLinkPresent = linkId != 0;
   ai = orders;
   if (!CheckRecord(error)) return false;
   if (type->type == 0) commandRank |= kRankHQ;
@@ -177,6 +178,7 @@ struct SaveFields {
   double facing, reactionDistance, suppression, lossRate, searchPoint;
   double bombX = -1.0, bombY = -1.0, hexX = -1.0, hexY = -1.0;
   uint8_t attacking, end, alive, effective, retreated, alerted, started, deployed;
+  bool hasLink = false;
 };
 
 bool ReadPresent(FILE* file, bool* present) {
@@ -206,8 +208,8 @@ bool ReadSaveFields(FILE* file, SaveFields* f) {
   if (!ReadPresent(file, &present)) return false;
   if (present && !(ReadDouble(file, &f->hexX) && ReadDouble(file, &f->hexY))) return false;
   if (!(ReadInt(file, &f->reactFlags) && ReadInt(file, &f->commandRank))) return false;
-  if (!ReadPresent(file, &present)) return false;
-  return !present || ReadInt(file, &f->linkId);
+  if (!ReadPresent(file, &f->hasLink)) return false;
+  return !f->hasLink || ReadInt(file, &f->linkId);
 }
 
 bool CheckSaveFields(const SaveFields& f, std::string* error) {
@@ -293,6 +295,7 @@ bool Unit::Load(FILE* file, std::string* error) {
   reactFlags = f.reactFlags;
   commandRank = f.commandRank;
   savedLinkId = f.linkId;
+  savedLinkPresent = f.hasLink;
   ai = orders;
   searchMemory = memory;
   if (!CheckRecord(error)) return false;
@@ -305,9 +308,9 @@ void Unit::Relink() {
   const bool pbem = units->IsPBEMGame();
   if (deployed == 0 && arrivalTurn == 0 && !pbem) return;
   if (savedHexX != -1.0) hex = HexAt(savedHexX, savedHexY);
-  const bool passenger = savedLinkId != 0 && type != nullptr && type->transportCapacity == 0;
+  const bool passenger = savedLinkPresent && type != nullptr && type->transportCapacity == 0;
   if (hex != nullptr && !passenger && (deployed != 0 || pbem)) hex->units.push_back(this);
-  if (savedLinkId != 0) link = units->FindUnitById(savedLinkId).Get();
+  if (savedLinkPresent) link = units->FindUnitById(savedLinkId).Get();
   if (savedBombardmentX != -1.0) bombardmentHex = HexAt(savedBombardmentX, savedBombardmentY);
   for (sp<searchmemory>& entry : searchMemory) {
     entry->unit = units->FindUnitById(entry->unitId).Get();
