@@ -79,6 +79,10 @@ GameSettingMng* GameSettingMng::GetInstance() {
 }
 
 GameSettingMng::GameSettingMng() {
+  ReadEndingMark();
+}
+
+void GameSettingMng::ReadEndingMark() {
   ChangeToBaseDirectory();
   if (FILE* file = platform::OpenFile(kEndingMark, "rb")) {
     endingSeen = 1;

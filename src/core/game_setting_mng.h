@@ -18,6 +18,8 @@ class GameSettingMng {
   static GameSettingMng* GetInstance();
   virtual ~GameSettingMng();
 
+  // endingSeen = 1 when congratulation.txt can be opened in the base folder.
+  void ReadEndingMark();
   void LoadSetting();  // reads setting.ini in the base folder
   void SaveSetting();  // writes it
   // The fields as they stand in the settings file (43 bytes).

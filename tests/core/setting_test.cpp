@@ -193,6 +193,19 @@ TEST_F(Settings, ValuesOutsideTheOptionsAreBroughtToOfferedOnes) {
   EXPECT_EQ(settings->windowHeight, 8192);
 }
 
+TEST_F(Settings, AnEmptyCongratulationFileMarksTheEndingAsSeen) {
+  const uint8_t before = settings->endingSeen;
+  settings->endingSeen = 0;
+  settings->ReadEndingMark();
+  EXPECT_EQ(settings->endingSeen, 0);
+  FILE* file = std::fopen((root + "/congratulation.txt").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  settings->ReadEndingMark();
+  EXPECT_EQ(settings->endingSeen, 1);
+  settings->endingSeen = before;
+}
+
 TEST_F(Settings, TurnFileHeadersCarryFixedSteps) {
   FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
