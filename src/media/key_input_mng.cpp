@@ -87,9 +87,11 @@ void KeyInputMng::Update() {
     return;
   }
   // Whatever the owner did with the handle, the field it was told about is
-  // gone now, unless the owner already opened the next one.
-  if (serial == opened) {
-    platform::DeleteTextInput(field);
+  // gone now; a next field the owner opened meanwhile stays.
+  const bool reopened = serial != opened;
+  if (reopened && handle == field) return;
+  platform::DeleteTextInput(field);
+  if (!reopened) {
     handle = 0;
     owner = nullptr;
   }

@@ -124,6 +124,29 @@ TEST_F(KeyInputMngTest, EscapeCancelsWithoutApplyingAndItsReleaseIsSwallowed) {
   platform::detail::InjectKey(platform::key::Escape, false);
 }
 
+// An element that opens its next field while it is told about the last.
+class ChainedField : public Field {
+ public:
+  ChainedField() : Field(false) {}
+  void OnInputFinished() override {
+    Field::OnInputFinished();
+    KeyInputMng::GetInstance()->OpenField(this, 5, true, true, true);
+  }
+};
+
+TEST_F(KeyInputMngTest, AFieldOpenedWhileTheLastEndsIsKept) {
+  sp<Object> element(new ChainedField);
+  ASSERT_TRUE(keys->OpenField(element.Get(), 5, true, true, true));
+  const int first = keys->handle;
+  Press(platform::key::Enter);
+  keys->Update();
+  EXPECT_NE(keys->handle, 0);
+  EXPECT_NE(keys->handle, first);
+  EXPECT_EQ(keys->owner.Get(), element.Get());
+  EXPECT_EQ(platform::TextInputCount(), 1);
+  EXPECT_EQ(platform::CheckTextInput(keys->handle), 0);
+}
+
 TEST_F(KeyInputMngTest, FieldOfAnElementThatDiedIsDeleted) {
   sp<Object> element(new Field(true));
   ASSERT_TRUE(keys->OpenField(element.Get(), 5, true, true, true));
