@@ -18,6 +18,15 @@ constexpr int64_t kHexBytes = 16;
 constexpr int64_t kMinResultSetBytes = 4 + 4 + 8 + 8 + 4;
 constexpr int64_t kMinLogLineBytes = 4;
 
+template <class List>
+int32_t CountSet(const List& list) {
+  int32_t count = 0;
+  for (const auto& entry : list) {
+    if (entry != nullptr) ++count;
+  }
+  return count;
+}
+
 void WriteHex(FILE* file, const MapChip* hex) {
   record_io::WriteDouble(file, hex->column);
   record_io::WriteDouble(file, hex->row);
@@ -116,19 +125,27 @@ void Effect::Save(FILE* file) const {
   if (secondUnit != nullptr) WriteInt(file, secondUnit->id);
   WriteByte(file, magic != nullptr);
   if (magic != nullptr) WriteInt(file, magic->id);
-  WriteInt(file, static_cast<int32_t>(route.size()));
-  for (const MapChip* step : route) WriteHex(file, step);
-  WriteInt(file, static_cast<int32_t>(resultSets.size()));
+  // Empty entries are left out, and the counts say so.
+  WriteInt(file, CountSet(route));
+  for (const MapChip* step : route) {
+    if (step != nullptr) WriteHex(file, step);
+  }
+  WriteInt(file, CountSet(resultSets));
   for (const sp<CombatResultSet>& set : resultSets) {
+    if (!set) continue;
     WriteInt(file, set->picture);
     WriteInt(file, set->sound);
     WriteDouble(file, set->x);
     WriteDouble(file, set->y);
-    WriteInt(file, static_cast<int32_t>(set->destroyedUnits.size()));
-    for (const Unit* destroyed : set->destroyedUnits) WriteInt(file, destroyed->id);
+    WriteInt(file, CountSet(set->destroyedUnits));
+    for (const Unit* destroyed : set->destroyedUnits) {
+      if (destroyed != nullptr) WriteInt(file, destroyed->id);
+    }
   }
-  WriteInt(file, static_cast<int32_t>(logLines.size()));
-  for (const sp<LogList>& line : logLines) line->Save(file);
+  WriteInt(file, CountSet(logLines));
+  for (const sp<LogList>& line : logLines) {
+    if (line) line->Save(file);
+  }
 }
 
 bool Effect::Load(FILE* file) {

@@ -134,7 +134,11 @@ bool LogList::Load(FILE* file) {
 }
 
 void LogList::Save(FILE* file) const {
-  record_io::WriteInt(file, static_cast<int32_t>(pieces.size()));
+  int32_t count = 0;
+  for (const sp<Log>& piece : pieces) {
+    if (piece) ++count;
+  }
+  record_io::WriteInt(file, count);
   for (const sp<Log>& piece : pieces) {
     if (piece) piece->Save(file);
   }

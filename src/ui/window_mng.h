@@ -1,12 +1,17 @@
-// Minimal for now: only the members that the frame loop, the loader and the
-// effect records call. The rest of the class comes with its own work.
+// The panels of the current screen in drawing order, the routing of the
+// frame's input to the panel and element under the mouse, edge scrolling,
+// the selected unit, and one pointer per kind of panel so that each kind
+// is open at most once.
 #pragma once
 
+#include <cstdint>
 #include <list>
 
 #include "core/sp.h"
 
 class MapChipMng;
+class Object;
+class Unit;
 class Window;
 
 class WindowMng {
@@ -14,15 +19,100 @@ class WindowMng {
   static WindowMng* GetInstance();
   virtual ~WindowMng();
 
-  // Routes the frame's input event to the windows.
-  void UpdateWindows(double scrollX, double scrollY);
-  // Draws every window (minimal: does nothing yet).
+  // Every panel's drawing in list order, then the hover drawing on top.
   void DrawWindows(double scrollX, double scrollY);
+  // The frame's input: edge scrolling, then the one event to the topmost
+  // panel under the mouse (or the panel that holds the drag).
+  void UpdateWindows(double scrollX, double scrollY);
+  void SelectUnit(Unit* unit);
+  // Removes every panel; the map scroll returns to (0, 0).
+  void ClearWindows();
 
-  Window* hexWindow = nullptr;  // the map view, while a battle is on screen
+  // Creators. A pop-up kind that is open already is not opened again
+  // (except the confirm box). Each returns the open panel of its kind.
+  Window* CreateHexWindow();
+  Window* CreateMenuWindow();
+  Window* CreateLogWindow();
+  Window* CreateReplayWindow();
+  Window* CreateMiniMapWindow();
+  Window* CreateStackWindow(std::list<Unit*>* stack);
+  Window* CreateCombatStackWindow(std::list<Unit*>* stack);
+  Window* CreateTransportWindow(std::list<Unit*>* stack);
+  Window* CreateTurnAngleWindow(double facing);
+  Window* CreateBombardmentWindow();
+  Window* CreateDirectAttackWindow();
+  Window* CreateConfirmWindow();
+  Window* CreateMessageWindow(int picture);
+  Window* CreateUnitDataWindow(int catalogueId);
+  Window* CreateConfigWindow();
+  Window* BuildFormationScreen();
+  Window* BuildPBEMSettingScreen();
+  Window* BuildSingleSettingScreen();
+  Window* CreateInputPasswordWindow();
+
+  // Removers (the six that return void with no argument also serve as
+  // delegate targets of queued effects).
+  void RemoveStackWindow();
+  void RemoveCombatStackWindow();
+  void RemoveTransportWindow();
+  void RemoveTurnAngleWindow();
+  void RemoveBombardmentWindow();
+  void RemoveDirectAttackWindow();
+  void RemoveConfirmWindow();
+  void RemoveMessageWindow();
+  void RemoveUnitDataWindow();
+  void RemoveConfigWindow();
+  void RemoveInputPasswordWindow();
+
+  // Appends a panel on top of the others.
+  Window* AddWindow(Window* window);
+  // Takes a panel off the list; false when it is not there. The panel is no
+  // longer the hover, the drag's owner, nor the owner of the text entry.
+  bool Unlink(Window* window);
+  // The panel is in the list.
+  bool Holds(const Window* window) const;
+  // Forgets the hover panel and element and any drag.
+  void ClearHover();
+
+  Window* GetHoverWindow() const { return hoverWindow.Get(); }
+  Object* GetHoverObject() const { return hoverObject.Get(); }
+
+  wp<Window> hoverWindow;
+  wp<Object> hoverObject;
+  Unit* selectedUnit = nullptr;
+  uint8_t dragCaptured = 0;
+  Window* hexWindow = nullptr;
+  Window* menuWindow = nullptr;
+  Window* stackWindow = nullptr;
+  Window* combatStackWindow = nullptr;
+  Window* turnAngleWindow = nullptr;
+  Window* logWindow = nullptr;
+  Window* replayWindow = nullptr;
+  Window* messageWindow = nullptr;
+  Window* formationWindow = nullptr;
+  Window* unitDataWindow = nullptr;
+  Window* configWindow = nullptr;
+  Window* bombardmentWindow = nullptr;
+  Window* transportWindow = nullptr;
+  Window* directAttackWindow = nullptr;
+  Window* confirmWindow = nullptr;
+  Window* pbemSettingWindow = nullptr;
+  Window* singleSettingWindow = nullptr;
+  Window* inputPasswordWindow = nullptr;
+  uint8_t minimapShown = 0;
   MapChipMng* mapChipMng = nullptr;
   std::list<sp<Window>> windows;
 
  private:
   WindowMng();
+  void ScrollAtEdges();
+  void FindHoverWindow();
+  void RouteEvent(Window* window, double scrollX, double scrollY);
+  void RouteKeys(Window* window, Object* element);
+  void RemoveKind(Window*& pointer);
+  Window* OpenPopUp(Window*& pointer, Window* window);
+  void ClearKindPointers();
 };
+
+// The scene on screen is the battle scene.
+bool IsTacticsScene();
