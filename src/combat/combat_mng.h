@@ -8,7 +8,9 @@
 
 #include "core/sp.h"
 
+class Combat;
 class Object;
+class Unit;
 
 class CombatMng {
  public:
@@ -21,6 +23,14 @@ class CombatMng {
   bool HasShotObjects() const { return !graphObjects.empty(); }
 
   std::list<sp<Object>> graphObjects;
+  // Minimal for movement: reaction fire and bombardments waiting for the
+  // next update (a move stops when reaction fire joins them).
+  std::list<sp<Combat>> immediateCombats;
+
+  // Minimal for the interface effects: the unit last fired at by reaction
+  // fire, and the shot or result object that is the current animation.
+  Unit* interruptedUnit = nullptr;
+  wp<Object> currentGraphObject;
 
   // Minimal for the hex section's save chain: the combat section's step and
   // its chain state (the step itself comes with the combats).

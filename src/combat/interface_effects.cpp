@@ -1,157 +1,266 @@
 #include "combat/interface_effects.h"
 
+#include "battlefield/map_chip.h"
+#include "battlefield/unit.h"
+#include "combat/combat_mng.h"
+#include "core/progress_mng.h"
+#include "flow/formation_mng.h"
+#include "flow/operation_mng.h"
+#include "media/screen_mng.h"
+#include "media/sound_mng.h"
+#include "platform/platform.h"
+#include "ui/hex_window.h"
+#include "ui/map_chip_object.h"
+#include "ui/object.h"
+#include "ui/screen_windows.h"
+#include "ui/window.h"
+#include "ui/window_mng.h"
+
 CreateStackWindowEffect::CreateStackWindowEffect() {
   typeId = 1;
 }
 
-void CreateStackWindowEffect::Apply() {}
+void CreateStackWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateStackWindow(stack);
+}
 
 RemoveStackWindowEffect::RemoveStackWindowEffect() {
   typeId = 2;
 }
 
-void RemoveStackWindowEffect::Apply() {}
+void RemoveStackWindowEffect::Apply() {
+  WindowMng::GetInstance()->RemoveStackWindow();
+}
 
 CreateUnitDataWindowEffect::CreateUnitDataWindowEffect() {
   typeId = 3;
 }
 
-void CreateUnitDataWindowEffect::Apply() {}
+void CreateUnitDataWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateUnitDataWindow(param);
+}
 
 RemoveUnitDataWindowEffect::RemoveUnitDataWindowEffect() {
   typeId = 4;
 }
 
-void RemoveUnitDataWindowEffect::Apply() {}
+void RemoveUnitDataWindowEffect::Apply() {
+  WindowMng::GetInstance()->RemoveUnitDataWindow();
+}
 
 CreateConfigWindowEffect::CreateConfigWindowEffect() {
   typeId = 5;
 }
 
-void CreateConfigWindowEffect::Apply() {}
+void CreateConfigWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateConfigWindow();
+}
 
 RemoveConfigWindowEffect::RemoveConfigWindowEffect() {
   typeId = 6;
 }
 
-void RemoveConfigWindowEffect::Apply() {}
+void RemoveConfigWindowEffect::Apply() {
+  WindowMng::GetInstance()->RemoveConfigWindow();
+}
 
 CreateCombatStackWindowEffect::CreateCombatStackWindowEffect() {
   typeId = 7;
 }
 
-void CreateCombatStackWindowEffect::Apply() {}
+void CreateCombatStackWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateCombatStackWindow(stack);
+}
 
 RemoveCombatStackWindowEffect::RemoveCombatStackWindowEffect() {
   typeId = 8;
 }
 
-void RemoveCombatStackWindowEffect::Apply() {}
+void RemoveCombatStackWindowEffect::Apply() {
+  WindowMng::GetInstance()->RemoveCombatStackWindow();
+}
 
 CreateTurnAngleWindowEffect::CreateTurnAngleWindowEffect() {
   typeId = 9;
 }
 
-void CreateTurnAngleWindowEffect::Apply() {}
+void CreateTurnAngleWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateTurnAngleWindow(value);
+}
 
 CreateTransportWindowEffect::CreateTransportWindowEffect() {
   typeId = 10;
 }
 
-void CreateTransportWindowEffect::Apply() {}
+void CreateTransportWindowEffect::Apply() {
+  WindowMng::GetInstance()->CreateTransportWindow(stack);
+}
 
 RemoveTurnAngleWindowEffect::RemoveTurnAngleWindowEffect() {
   typeId = 11;
 }
 
-void RemoveTurnAngleWindowEffect::Apply() {}
+void RemoveTurnAngleWindowEffect::Apply() {
+  WindowMng::GetInstance()->RemoveTurnAngleWindow();
+}
 
 UnitSelectEffect::UnitSelectEffect() {
   typeId = 12;
 }
 
-void UnitSelectEffect::Apply() {}
+void UnitSelectEffect::Apply() {
+  // The hex may have emptied since the click.
+  if (hex == nullptr || hex->units.empty()) return;
+  Unit* first = hex->units.front();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->SelectUnit(first);
+  if (first != nullptr) first->CalcMoveRange(static_cast<HexWindow*>(windows->hexWindow));
+}
 
 RemoveObjectEffect::RemoveObjectEffect() {
   typeId = 13;
 }
 
-void RemoveObjectEffect::Apply() {}
+void RemoveObjectEffect::Apply() {
+  std::list<sp<Object>>& shots = CombatMng::GetInstance()->graphObjects;
+  for (auto it = shots.begin(); it != shots.end(); ++it) {
+    if (it->Get() != object) continue;
+    shots.erase(it);
+    if (shots.empty()) CombatMng::GetInstance()->interruptedUnit = nullptr;
+    return;
+  }
+}
 
 FinishTurnAngleInterruptShotEffect::FinishTurnAngleInterruptShotEffect() {
   typeId = 15;
 }
 
-void FinishTurnAngleInterruptShotEffect::Apply() {}
+void FinishTurnAngleInterruptShotEffect::Apply() {
+  WindowMng* windows = WindowMng::GetInstance();
+  if (Unit* turned = windows->selectedUnit) {
+    if (OperationMng::GetInstance()->deploying == 0) {
+      turned->movePoints -= 1;
+      if (turned->movePoints == 0) turned->endFlag = 1;
+    }
+    turned->ClearMoveRange();
+    turned->facing = value;
+  }
+  windows->SelectUnit(nullptr);
+  if (auto* view = static_cast<HexWindow*>(windows->hexWindow)) view->moveRangeList.clear();
+  ProgressMng::GetInstance()->AddEffect(new RemoveTurnAngleWindowEffect);
+}
 
 PlayBGMEffect::PlayBGMEffect() {
   typeId = 16;
 }
 
-void PlayBGMEffect::Apply() {}
+void PlayBGMEffect::Apply() {
+  SoundMng::GetInstance()->PlayBGM(param);
+}
 
 PlayJingleEffect::PlayJingleEffect() {
   typeId = 17;
 }
 
-void PlayJingleEffect::Apply() {}
+void PlayJingleEffect::Apply() {
+  SoundMng::GetInstance()->PlayJingle(param);
+}
 
 PlaySoundEffect::PlaySoundEffect() {
   typeId = 18;
 }
 
-void PlaySoundEffect::Apply() {}
+void PlaySoundEffect::Apply() {
+  // Once per frame at most: a sound that is playing is not started again.
+  if (platform::IsSoundPlaying(param)) return;
+  SoundMng::GetInstance()->PlaySE(param);
+}
 
 PlayCombatSoundEffect::PlayCombatSoundEffect() {
   typeId = 19;
 }
 
-void PlayCombatSoundEffect::Apply() {}
+void PlayCombatSoundEffect::Apply() {
+  SoundMng::GetInstance()->PlayCombatSE(param);
+}
 
 PlayForceSoundEffect::PlayForceSoundEffect() {
   typeId = 20;
 }
 
-void PlayForceSoundEffect::Apply() {}
+void PlayForceSoundEffect::Apply() {
+  SoundMng::GetInstance()->PlayForceSE(param);
+}
 
 FocusTargetMapChipEffect::FocusTargetMapChipEffect() {
   typeId = 21;
 }
 
-void FocusTargetMapChipEffect::Apply() {}
+void FocusTargetMapChipEffect::Apply() {
+  if (hex == nullptr) return;
+  const MapChipObject* cell = hex->GetMapChipObject();
+  if (cell != nullptr && ScreenMng::GetInstance()->IsHexOnScreen(cell->x, cell->y)) return;
+  hex->CenterMapView();
+}
 
 AddFormationEffect::AddFormationEffect() {
   typeId = 28;
 }
 
-void AddFormationEffect::Apply() {}
+void AddFormationEffect::Apply() {
+  FormationMng::GetInstance()->BuyFormation(param);
+}
 
 RemoveFormationEffect::RemoveFormationEffect() {
   typeId = 29;
 }
 
-void RemoveFormationEffect::Apply() {}
+void RemoveFormationEffect::Apply() {
+  FormationMng::GetInstance()->RemoveFormation(param);
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->hoverWindow = nullptr;
+  windows->hoverObject = nullptr;
+  windows->selectedUnit = nullptr;
+}
 
 RegisterObjectListEffect::RegisterObjectListEffect() {
   typeId = 30;
 }
 
-void RegisterObjectListEffect::Apply() {}
+void RegisterObjectListEffect::Apply() {
+  if (auto* formation = dynamic_cast<FormationWindow*>(WindowMng::GetInstance()->formationWindow)) {
+    if (sp<Object> list = formation->formationList) list->Rebuild();
+  }
+}
 
 SetCurrentCombatGraphObjectEffect::SetCurrentCombatGraphObjectEffect() {
   typeId = 31;
 }
 
-void SetCurrentCombatGraphObjectEffect::Apply() {}
+void SetCurrentCombatGraphObjectEffect::Apply() {
+  CombatMng::GetInstance()->currentGraphObject = ObserveOwned(object);
+}
 
 ResetLogWindowScrollEffect::ResetLogWindowScrollEffect() {
   typeId = 36;
 }
 
-void ResetLogWindowScrollEffect::Apply() {}
+void ResetLogWindowScrollEffect::Apply() {
+  if (Window* log = WindowMng::GetInstance()->logWindow) log->OnRightClick(nullptr);
+}
 
 FocusMousePositionEffect::FocusMousePositionEffect() {
   typeId = 0;
 }
 
-void FocusMousePositionEffect::Apply() {}
+void FocusMousePositionEffect::Apply() {
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  platform::SetMousePosition(static_cast<int>(point.x) - static_cast<int>(screen->scrollX),
+                             static_cast<int>(point.y) - static_cast<int>(screen->scrollY));
+}
+
+void QueueForceSound(int soundEffect) {
+  auto* effect = new PlayForceSoundEffect;
+  effect->param = SoundMng::GetInstance()->GetSoundEffect(soundEffect);
+  ProgressMng::GetInstance()->AddEffect(effect);
+}

@@ -159,3 +159,7 @@ class FocusMousePositionEffect : public Effect {
   FocusMousePositionEffect();
   void Apply() override;
 };
+
+// Queues the forced play of an interface sound (an index of SoundMng's
+// effect table: decide, refusal, hover).
+void QueueForceSound(int soundEffect);

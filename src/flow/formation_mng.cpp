@@ -18,3 +18,10 @@ void FormationMng::ParsePriceRow(const char* line) {
     rightPrices[i] = TableInt(fields[i + 1]);
   }
 }
+
+// Minimal: the purchase rules come with the formation screen.
+void FormationMng::BuyFormation(int) {}
+
+void FormationMng::RemoveFormation(int catalogueId) {
+  formations.erase(catalogueId);
+}

@@ -31,6 +31,12 @@ class FormationMng {
   void ParsePriceRow(const char* line);
 
   int rightPrices[kFormationRights] = {};
+
+  // Minimal for the interface: the purchase rules replace these bodies.
+  void BuyFormation(int catalogueId);
+  void RemoveFormation(int catalogueId);
+  int rights[kFormationRights] = {};
+  int minimumRights[kFormationRights] = {0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0};
   std::map<int, sp<Formation>> formations;  // by catalogue id
 
  private:

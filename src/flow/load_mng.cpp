@@ -6,3 +6,6 @@ LoadMng* LoadMng::GetInstance() {
 }
 
 LoadMng::~LoadMng() = default;
+
+// Minimal: the save files bring the loading.
+void LoadMng::LoadGame() {}

@@ -10,6 +10,10 @@ class LoadMng {
   static LoadMng* GetInstance();
   virtual ~LoadMng();
 
+  // Minimal for the title entry: the loading of a saved game comes with the
+  // save files.
+  void LoadGame();
+
   int32_t loadKind = 0;
   FILE* file = nullptr;
 

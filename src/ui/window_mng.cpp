@@ -1,6 +1,12 @@
 #include "ui/window_mng.h"
 
 #include "battlefield/map_chip_mng.h"
+#include "core/game_setting_mng.h"
+#include "core/input.h"
+#include "flow/scene_mng.h"
+#include "media/key_input_mng.h"
+#include "media/screen_mng.h"
+#include "ui/object.h"
 #include "ui/window.h"
 
 WindowMng* WindowMng::GetInstance() {
@@ -12,5 +18,245 @@ WindowMng::WindowMng() : mapChipMng(MapChipMng::GetInstance()) {}
 
 WindowMng::~WindowMng() = default;
 
-void WindowMng::UpdateWindows(double, double) {}
-void WindowMng::DrawWindows(double, double) {}
+bool IsTacticsScene() {
+  return SceneMng::GetInstance()->IsTacticsScene();
+}
+
+bool WindowMng::Holds(const Window* window) const {
+  if (window == nullptr) return false;
+  for (const sp<Window>& each : windows) {
+    if (each.Get() == window) return true;
+  }
+  return false;
+}
+
+void WindowMng::ClearHover() {
+  hoverWindow = nullptr;
+  hoverObject = nullptr;
+  dragCaptured = 0;
+}
+
+void WindowMng::DrawWindows(double scrollX, double scrollY) {
+  // A copy: a panel may open or close panels while it draws.
+  const std::list<sp<Window>> panels = windows;
+  for (const sp<Window>& window : panels) {
+    if (window) window->Draw(scrollX, scrollY);
+  }
+  sp<Window> window = hoverWindow.Lock();
+  sp<Object> element = hoverObject.Lock();
+  if (window && element && Holds(window.Get())) window->DrawHover(element.Get(), scrollX, scrollY);
+}
+
+void WindowMng::ScrollAtEdges() {
+  ScreenMng* screen = ScreenMng::GetInstance();
+  const double s = GameSettingMng::GetInstance()->scrollSpeed;
+  if (mouseX <= 0) screen->Scroll(-s, 0);
+  if (mouseY <= 0) screen->Scroll(0, -s);
+  if (mouseX >= screen->screenWidth) screen->Scroll(s, 0);
+  if (mouseY >= screen->screenHeight) screen->Scroll(0, s);
+}
+
+// A drag that the other button cancelled never sees its drop; its capture
+// ends as soon as the mouse is no longer dragging. So does the capture of a
+// panel that was taken off the screen.
+void WindowMng::FindHoverWindow() {
+  if (dragCaptured != 0) {
+    const bool dragging = mouseState == mouse_state::DragStarted ||
+                          mouseState == mouse_state::Dragging || inputEvent == input_event::Drop;
+    if (!dragging || !Holds(hoverWindow.Get())) dragCaptured = 0;
+  }
+  if (dragCaptured != 0) return;
+  hoverWindow = nullptr;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    sp<Window> window = *it;  // held: a hit test may change the list
+    if (!window) continue;
+    if (Window* hit = window->HitTest()) {
+      hoverWindow = ObserveOwned(hit);
+      return;
+    }
+  }
+}
+
+void WindowMng::UpdateWindows(double scrollX, double scrollY) {
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->scrolledLastFrame = screen->scrolledNow;
+  screen->scrolledNow = 0;
+  ScrollAtEdges();
+  if (screen->scrolledLastFrame != 0 && screen->scrolledNow == 0) {
+    const std::list<sp<Window>> panels = windows;
+    for (const sp<Window>& window : panels) {
+      if (window) window->OnScrollStopped();
+    }
+  }
+  FindHoverWindow();
+  // Held for the whole dispatch: a handler that closes or rebuilds its own
+  // panel must not destroy the panel or the element it is running in.
+  sp<Window> window = hoverWindow.Lock();
+  if (!window) return;
+  RouteEvent(window.Get(), scrollX, scrollY);
+}
+
+void WindowMng::RouteEvent(Window* window, double scrollX, double scrollY) {
+  if (inputEvent == input_event::WheelUp) {
+    window->OnWheelUp();
+    return;
+  }
+  if (inputEvent == input_event::WheelDown) {
+    window->OnWheelDown();
+    return;
+  }
+  // Held like the panel; an element that no sp holds is still told, it just
+  // cannot be observed across frames.
+  Object* target = window->FindObjectAt(scrollX, scrollY);
+  hoverObject = ObserveOwned(target);
+  sp<Object> element = hoverObject.Lock();
+  switch (inputEvent) {
+    case input_event::LeftClick:
+      window->OnLeftClick(target, scrollX, scrollY);
+      return;
+    case input_event::RightClick:
+      window->OnRightClick(target);
+      return;
+    case input_event::DragStart:
+      window->OnDragStart(target);
+      dragCaptured = 1;
+      return;
+    case input_event::DragStep:
+      window->OnDrag(target);
+      return;
+    case input_event::Drop:
+      window->OnDragEnd(target);
+      dragCaptured = 0;
+      return;
+    default:
+      break;
+  }
+  if (mouseState == mouse_state::Both || mouseState == mouse_state::BothInDrag) {
+    ClearHover();
+    return;
+  }
+  RouteKeys(window, target);
+}
+
+void WindowMng::RouteKeys(Window* window, Object* element) {
+  if (IsKeyReleased(platform::key::Escape)) {
+    window->OnEscapeKey(element);
+  } else if (IsKeyReleased(platform::key::Space)) {
+    window->OnSpaceKey(element);
+  } else if (IsKeyReleased(platform::key::Z)) {
+    window->OnZKey(element);
+  }
+}
+
+Window* WindowMng::AddWindow(Window* window) {
+  windows.push_back(sp<Window>(window));
+  return window;
+}
+
+namespace {
+
+bool OwnsElement(const Object* owner, const Object* element, int depth) {
+  if (owner == element) return true;
+  if (depth > 8) return false;
+  for (const sp<Object>& child : owner->children) {
+    if (child && OwnsElement(child.Get(), element, depth + 1)) return true;
+  }
+  return false;
+}
+
+// The text entry of an element of this panel ends with the panel.
+void CloseEntryOf(const Window* window) {
+  KeyInputMng* keys = KeyInputMng::GetInstance();
+  const Object* owner = keys->owner.Get();
+  if (owner == nullptr) return;
+  for (const sp<Object>& child : window->children) {
+    if (child && OwnsElement(child.Get(), owner, 0)) {
+      keys->CloseField();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool WindowMng::Unlink(Window* window) {
+  for (auto it = windows.begin(); it != windows.end(); ++it) {
+    if (it->Get() != window) continue;
+    sp<Window> held = *it;  // dies after the bookkeeping below
+    windows.erase(it);
+    if (hoverWindow.Get() == window) ClearHover();
+    CloseEntryOf(window);
+    return true;
+  }
+  return false;
+}
+
+void WindowMng::RemoveKind(Window*& pointer) {
+  if (pointer == nullptr) return;
+  if (Unlink(pointer)) pointer = nullptr;
+}
+
+Window* WindowMng::OpenPopUp(Window*& pointer, Window* window) {
+  pointer = AddWindow(window);
+  return window;
+}
+
+void WindowMng::RemoveStackWindow() {
+  RemoveKind(stackWindow);
+}
+void WindowMng::RemoveCombatStackWindow() {
+  RemoveKind(combatStackWindow);
+}
+void WindowMng::RemoveTransportWindow() {
+  RemoveKind(transportWindow);
+}
+void WindowMng::RemoveTurnAngleWindow() {
+  RemoveKind(turnAngleWindow);
+}
+void WindowMng::RemoveBombardmentWindow() {
+  RemoveKind(bombardmentWindow);
+}
+void WindowMng::RemoveDirectAttackWindow() {
+  RemoveKind(directAttackWindow);
+}
+void WindowMng::RemoveConfirmWindow() {
+  RemoveKind(confirmWindow);
+}
+void WindowMng::RemoveMessageWindow() {
+  RemoveKind(messageWindow);
+}
+void WindowMng::RemoveUnitDataWindow() {
+  RemoveKind(unitDataWindow);
+}
+void WindowMng::RemoveConfigWindow() {
+  RemoveKind(configWindow);
+}
+void WindowMng::RemoveInputPasswordWindow() {
+  RemoveKind(inputPasswordWindow);
+}
+
+void WindowMng::ClearKindPointers() {
+  for (Window** pointer :
+       {&hexWindow, &menuWindow, &stackWindow, &combatStackWindow, &turnAngleWindow, &logWindow,
+        &replayWindow, &messageWindow, &formationWindow, &unitDataWindow, &configWindow,
+        &bombardmentWindow, &transportWindow, &directAttackWindow, &confirmWindow,
+        &pbemSettingWindow, &singleSettingWindow, &inputPasswordWindow}) {
+    *pointer = nullptr;
+  }
+}
+
+void WindowMng::ClearWindows() {
+  // Taken off first: a panel's destructor may ask the manager about panels.
+  std::list<sp<Window>> old;
+  old.swap(windows);
+  for (const sp<Window>& window : old) {
+    if (window) CloseEntryOf(window.Get());
+  }
+  ClearHover();
+  selectedUnit = nullptr;
+  ClearKindPointers();
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->scrollX = 0;
+  screen->scrollY = 0;
+  old.clear();
+}

@@ -1,0 +1,67 @@
+// Numeric input fields over the platform's text entry: idle (clickable) or
+// editing (owner of KeyInputMng's one field); Enter takes the number, ESC
+// keeps the old one.
+#pragma once
+
+#include "ui/text_objects.h"
+
+class InputFieldObject : public ClickableStringObject {
+ public:
+  void Draw(double scrollX, double scrollY, double originX, double originY) override;
+  void DrawHover(double scrollX, double scrollY, double originX, double originY) override;
+  // Starts editing, unless some field is being edited already.
+  void OnLeftClick(double originX, double originY) override;
+  void EndInput() override;
+  void OnInputFinished() override;
+
+  bool IsEditing() const { return flag != 0; }
+
+ protected:
+  struct EntryForm {
+    int maxLength;
+    double offsetX;  // where the typed text is drawn, from the element
+    double height;
+    bool showsText;  // the label is drawn beside the typed text
+    bool hoverWhileEditing;
+  };
+  virtual EntryForm Form() const = 0;
+  // The shown number of the bound value.
+  virtual int Shown() const = 0;
+  // Takes the entered number (-1 for no digits).
+  virtual void Take(int number) = 0;
+  void DrawValue(double originX, double originY, platform::Color color) const;
+  void Measure();
+};
+
+// The unit's parameter field: "%s %d" over a double, 0 to 30 accepted.
+class InputParameterObject : public InputFieldObject {
+ public:
+  void UpdateSize() override;
+
+ protected:
+  EntryForm Form() const override;
+  int Shown() const override;
+  void Take(int number) override;
+};
+
+// "%s %d" over an int; one digit.
+class InputLabelParameterObject : public InputFieldObject {
+ public:
+  void UpdateSize() override;
+
+ protected:
+  EntryForm Form() const override;
+  int Shown() const override;
+  void Take(int number) override;
+};
+
+// "%d" over an int; five digits.
+class InputIntParameterObject : public InputFieldObject {
+ public:
+  void UpdateSize() override;
+
+ protected:
+  EntryForm Form() const override;
+  int Shown() const override;
+  void Take(int number) override;
+};

@@ -1,0 +1,21 @@
+#include "ui/screen_windows.h"
+
+#include "core/progress_mng.h"
+#include "platform/platform.h"
+#include "ui/object.h"
+
+FormationWindow::~FormationWindow() {
+  formationList = nullptr;
+  purchaseList = nullptr;
+  visitorMessageList.clear();
+}
+
+// The screen never leaves the tabs empty; if it did, the game cannot go on.
+int FormationWindow::GetSelectedCategory() const {
+  for (int i = 0; i < kFormationCategories; ++i) {
+    if (categories.test(i)) return i;
+  }
+  platform::ShowMessageBox("カテゴリーが非選択状態になりました。", "");
+  ProgressMng::GetInstance()->RequestExit();
+  return 0;
+}

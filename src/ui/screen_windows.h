@@ -1,0 +1,45 @@
+// The full-screen panels: messages, the formation screen, the unit data
+// sheet, the options, the two set-up screens and the password entry.
+// Minimal for now: the fields that the elements and effects use; their
+// builders come with the screens themselves.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "core/sp.h"
+#include "ui/window.h"
+
+class MessageText;
+
+constexpr int kFormationCategories = 9;
+constexpr int kBriefingCategory = 8;
+
+class MessageWindow : public Window {};
+class UnitDataWindow : public Window {};
+class ConfigWindow : public Window {};
+class InputPasswordWindow : public Window {};
+
+class FormationWindow : public Window {
+ public:
+  ~FormationWindow() override;
+  // The lowest set bit of the tab set.
+  int GetSelectedCategory() const;
+
+  std::bitset<kFormationCategories> categories;
+  sp<Object> formationList;  // right list
+  sp<Object> purchaseList;   // left list
+  std::vector<sp<MessageText>> visitorMessageList;
+};
+
+// The two set-up screens keep the scenario file chosen in their dialog.
+class PBEMSettingWindow : public Window {
+ public:
+  std::string scenarioName;
+};
+
+class SingleSettingWindow : public Window {
+ public:
+  std::string scenarioName;
+};
