@@ -64,7 +64,7 @@ void MapChipMng::OpenScenario(const char* folder, const char* name) {
     ReportRefusal(lastError);
     return;
   }
-  objectives.clear();
+  // The objective list is replaced whole when the hex section is in.
   openPath.clear();
   openFileTitle.clear();
   int32_t header[4];

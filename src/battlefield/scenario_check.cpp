@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/record_io.h"
 
@@ -54,6 +55,10 @@ bool CheckUnit(FILE* file, UnitPlace* place, std::string* error) {
     return Fail(error, "unit record cut short");
   }
   if (id < 0) return Fail(error, "unit id negative");
+  if (CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId) == nullptr) {
+    return Fail(error, "unit " + std::to_string(id) + " has an unknown unit type " +
+                           std::to_string(catalogueId));
+  }
   if (side != 0 && side != 1) return Fail(error, "unit side not 0 or 1");
   if (!std::isfinite(facing) || !std::isfinite(reaction)) {
     return Fail(error, "unit facing or reaction distance is not a number");
@@ -111,7 +116,7 @@ bool ReadHexRecord(FILE* file, int column, int row, MapChip* hex, std::string* e
   return true;
 }
 
-bool CheckScenarioFile(FILE* file, std::string* error) {
+bool CheckScenarioFile(FILE* file, std::string* error, long* hexSection) {
   int32_t loadKind, visibility, turns, nextId, count;
   if (!(ReadInt(file, &loadKind) && ReadInt(file, &visibility) && ReadInt(file, &turns) &&
         ReadInt(file, &nextId) && ReadInt(file, &count))) {
@@ -133,6 +138,7 @@ bool CheckScenarioFile(FILE* file, std::string* error) {
   if (static_cast<int64_t>(nextId) <= highest) {
     return Fail(error, "next unit id must be above the highest unit id");
   }
+  const long sectionStart = std::ftell(file);
   double size[4];
   if (!ReadHexSectionSize(file, size, error)) return false;
   if (!CheckUnitPlaces(units, size[0], size[1], error)) return false;
@@ -142,5 +148,6 @@ bool CheckScenarioFile(FILE* file, std::string* error) {
       if (!ReadHexRecord(file, x, y, &scratch, error)) return false;
     }
   }
+  if (hexSection != nullptr) *hexSection = sectionStart;
   return true;
 }

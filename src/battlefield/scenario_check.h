@@ -20,4 +20,5 @@ bool ReadHexRecord(FILE* file, int column, int row, MapChip* hex, std::string* e
 
 // Reads a whole scenario file from the current position through its hex
 // section and checks every rule; false with the reason when one is broken.
-bool CheckScenarioFile(FILE* file, std::string* error);
+// On success *hexSection (when given) is the file offset of the hex section.
+bool CheckScenarioFile(FILE* file, std::string* error, long* hexSection = nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/scenario_check.h"
 #include "battlefield/visibility_table.h"
 #include "core/loading_mng.h"
@@ -34,7 +35,20 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+// The unit types the fixtures name, as the catalogue would hold them.
+void RegisterFixtureTypes() {
+  CatalogueUnitMng* catalogue = CatalogueUnitMng::GetInstance();
+  for (int id : {1010000, 1020000, 2010000, 2150000}) {
+    if (catalogue->TryFindCatalogueUnit(id) != nullptr) continue;
+    sp<CatalogueUnit> type(new CatalogueUnit);
+    type->id = id;
+    ASSERT_TRUE(type->DecodeId(std::to_string(id)));
+    catalogue->units[id] = type;
+  }
+}
+
 Bytes CompileText(const std::string& text) {
+  RegisterFixtureTypes();
   Bytes sce;
   std::string error;
   EXPECT_TRUE(scenario::Compile(text, &sce, &error)) << error;
@@ -108,7 +122,7 @@ terrain
  g g
 end
 objective 0 0 capture 10 none
-unit 3 1010001 0 1 0
+unit 3 1010000 0 1 0
 )";
 
 }  // namespace
@@ -277,6 +291,7 @@ TEST(ScenarioFile, BrokenFilesAreRefusedWithTheirReason) {
       {"unit count", 16, false, 100000, "unit count"},
       {"unit count beyond the file", 16, false, 40, "unit"},
       {"unit side", 28, false, 2, "side"},
+      {"unit type", 24, false, 1234567, "unknown unit type"},
       {"unit off the map", 52, true, 2, "outside the map"},
       {"unit between hexes", 52, true, 0.5, "outside the map"},
       {"unit linked to nobody", 76, false, 9, "linked"},
@@ -372,10 +387,10 @@ TEST(ScenarioFile, CompilerRefusesBadTextWithTheLine) {
       {"size 0 3\n", "line 1: columns 0 is outside 1 to 100"},
       {"size 2 1\nterrain\n g x\nend\n", "line 3: unknown terrain 'x'"},
       {"size 2 2\nterrain\n g g\nend\n", "line 4: block terrain has 1 rows, not 2"},
-      {"size 2 1\nterrain\n gg\nend\nunit 1 1010001 0 5 0\n", "line 5: column 5 is outside 0 to 1"},
-      {"size 2 1\nterrain\n gg\nend\nnext_unit_id 2\nunit 2 1010001 0 0 0\n",
+      {"size 2 1\nterrain\n gg\nend\nunit 1 1010000 0 5 0\n", "line 5: column 5 is outside 0 to 1"},
+      {"size 2 1\nterrain\n gg\nend\nnext_unit_id 2\nunit 2 1010000 0 0 0\n",
        "next_unit_id must be above"},
-      {"size 2 1\nterrain\n gg\nend\nunit 1 1010001 0 0 0 link=4\n", "line 5: linked unit 4"},
+      {"size 2 1\nterrain\n gg\nend\nunit 1 1010000 0 0 0 link=4\n", "line 5: linked unit 4"},
       {"size 3 3\nterrain\n ggg\n ggg\n ggg\nend\nroadpath 0,0 2,2\n", "not neighbours"},
       {"visibility 9\n", "line 1: visibility 9 is outside 1 to 5"},
       {"size 1 1\n", "no terrain block"},
@@ -386,4 +401,36 @@ TEST(ScenarioFile, CompilerRefusesBadTextWithTheLine) {
     EXPECT_FALSE(scenario::Compile(c.text, &sce, &error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+TEST(ScenarioFile, CommittedFixtureMatchesItsText) {
+  const Bytes sce = CompileText(ReadText("tests/battlefield/fixtures/small_field.txt"));
+  const std::string committed = ReadText("tests/battlefield/fixtures/small_field.sce");
+  EXPECT_EQ(Bytes(committed.begin(), committed.end()), sce)
+      << "rerun tools/scenario_compiler on small_field.txt";
+}
+
+TEST(ScenarioFile, OpenerRunsTheWholeChain) {
+  vhtest::EnsureHeadless();
+  namespace fs = std::filesystem;
+  const fs::path base =
+      fs::temp_directory_path() / ("vh_hexmap_chain_" + std::to_string(::getpid()));
+  fs::create_directories(base / "data" / "singlescenario");
+  const Bytes sce = CompileText(ReadText("tests/battlefield/fixtures/small_field.txt"));
+  std::ofstream(base / "data" / "singlescenario" / "Small.sce", std::ios::binary)
+      .write(reinterpret_cast<const char*>(sce.data()), static_cast<std::streamsize>(sce.size()));
+  const std::string savedBase = baseDirectory;
+  baseDirectory = base.string();
+  MakeMap(3, 3);
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->OpenSingleScenario("Small.sce");
+  EXPECT_EQ(map->GetLastError(), "");
+  LoadingMng* loader = LoadingMng::GetInstance();
+  for (int frame = 0; frame < 100 && IsLoadPending(); ++frame) loader->Update();
+  EXPECT_FALSE(IsLoadPending());
+  EXPECT_EQ(map->ColumnCount(), 8);
+  EXPECT_EQ(map->objectives.size(), 3u);
+  EXPECT_EQ(map->file, nullptr);
+  baseDirectory = savedBase;
+  fs::remove_all(base);
 }

@@ -1,0 +1,64 @@
+// The scenario reader on arbitrary bytes: the whole-file check, then the
+// sliced hex-section load of whatever the check accepted (which must then
+// load), and the hex-section load on the raw bytes as well.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/scenario_check.h"
+#include "core/loading_mng.h"
+#include "flow/load_mng.h"
+
+namespace {
+
+// The unit types of the seed corpus, as the catalogue would hold them.
+void RegisterTypes() {
+  CatalogueUnitMng* catalogue = CatalogueUnitMng::GetInstance();
+  for (int id : {1010000, 1020000, 2010000, 2150000}) {
+    sp<CatalogueUnit> type(new CatalogueUnit);
+    type->id = id;
+    type->DecodeId(std::to_string(id));
+    catalogue->units[id] = type;
+  }
+}
+
+// Runs the hex step to its end; true when the section was taken.
+bool LoadSection(FILE* file) {
+  MapChipMng* map = MapChipMng::GetInstance();
+  LoadingMng* loader = LoadingMng::GetInstance();
+  loader->pendingCount = 1;
+  LoadMng::GetInstance()->loadKind = 2;  // a save: the file stays ours
+  map->file = file;
+  map->pending = 1;
+  map->columnCounter = 0;
+  for (int calls = 0; map->pending && calls < 200; ++calls) map->LoadStep();
+  if (map->pending) std::abort();  // a step that never ends hangs the game
+  const bool taken = map->file != nullptr;
+  if (map->file != nullptr) std::fclose(map->file);
+  map->file = nullptr;
+  loader->jobs.clear();
+  return taken;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool registered = (RegisterTypes(), true);
+  (void)registered;
+  if (size == 0) return 0;
+  FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  if (file == nullptr) return 0;
+  std::string error;
+  long section = 0;
+  if (CheckScenarioFile(file, &error, &section)) {
+    std::fseek(file, section, SEEK_SET);
+    if (!LoadSection(file)) std::abort();  // accepted by the check, refused by the loader
+  } else {
+    std::fclose(file);
+  }
+  if (FILE* raw = fmemopen(const_cast<uint8_t*>(data), size, "rb")) LoadSection(raw);
+  return 0;
+}
