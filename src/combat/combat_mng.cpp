@@ -18,3 +18,15 @@ void CombatMng::Update() {
 void CombatMng::SaveStep() {
   savePending = 0;
 }
+
+// Minimal: the combats' own work books them; these only hold the place.
+void CombatMng::BookActiveCombat(Unit*, Unit*) {}
+void CombatMng::BookDirectAttackCombat(Unit*, MapChip*) {}
+void CombatMng::BookBombardmentCombat(Unit*, MapChip*) {}
+
+// Minimal: every shot object in list order.
+void CombatMng::Draw(double scrollX, double scrollY, double originX, double originY) {
+  for (const sp<Object>& shot : graphObjects) {
+    if (shot) shot->Draw(scrollX, scrollY, originX, originY);
+  }
+}

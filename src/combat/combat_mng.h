@@ -9,6 +9,7 @@
 #include "core/sp.h"
 
 class Combat;
+class MapChip;
 class Object;
 class Unit;
 
@@ -31,6 +32,14 @@ class CombatMng {
   // fire, and the shot or result object that is the current animation.
   Unit* interruptedUnit = nullptr;
   wp<Object> currentGraphObject;
+
+  // Minimal for the map view's orders and drawing: the bookings of a
+  // click on an enemy, of point fire and of a bombardment, and the shot
+  // animations drawn over the map (the combats themselves come later).
+  void BookActiveCombat(Unit* attacker, Unit* target);
+  void BookDirectAttackCombat(Unit* unit, MapChip* hex);
+  void BookBombardmentCombat(Unit* unit, MapChip* hex);
+  void Draw(double scrollX, double scrollY, double originX, double originY);
 
   // Minimal for the hex section's save chain: the combat section's step and
   // its chain state (the step itself comes with the combats).

@@ -1,24 +1,104 @@
-// The map view. Minimal for now: only what the screen manager calls; the
-// rest of the class comes with its own work.
+// The tactical map: one hex element per hex, the units, shots, objectives,
+// fog, mist and the overlays of the current order, and the orders that the
+// mouse and the keys give on the map.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <set>
+#include <vector>
 
+#include "core/sp.h"
 #include "ui/window.h"
 
+class MapChip;
 class MapChipObject;
+class Object;
+class Unit;
+
+// The block of hexes that the view draws and hit-tests.
+struct VisibleRange {
+  int firstColumn = 0;
+  int firstRow = 0;
+  int endColumn = 0;  // one past the last
+  int endRow = 0;
+};
+
+// From the map scroll, the view's size and the map's size. The first row
+// steps by the rows' real spacing of 30 pixels.
+VisibleRange ComputeVisibleRange(double scrollX, double scrollY, double width, double height,
+                                 int columns, int rows);
 
 class HexWindow : public Window {
  public:
+  HexWindow();
   ~HexWindow() override;
-  // The arrow marker over a hex, drawn after every panel.
-  void DrawArrow();
 
-  // Minimal for the hex map: the lists the move range and the mist fill,
-  // the route markers and the arrow (bodies in hex_window.cpp for now).
-  void ClearRouteMarkers();
+  void ResizeForScreen() override;
+  void Draw(double scrollX, double scrollY) override;
+  void DrawHover(Object* element, double scrollX, double scrollY) override;
+  Window* HitTest() override;
+  Object* FindObjectAt(double scrollX, double scrollY) override;
+  void OnLeftClick(Object* element, double scrollX, double scrollY) override;
+  void OnRightClick(Object* element) override;
+  void OnSpaceKey(Object* element) override;
+  void OnZKey(Object* element) override;
+  void OnScrolled() override;
+  void OnScrollStopped() override;
+  void Rebuild() override;
+  void OnScreenResized() override;
+
   void PlaceArrow(MapChipObject* cell);
+  void DrawArrow();
+  void ClearRouteMarkers();
+  void MarkRoute(MapChipObject* cell);
+  void BuildShotAngleList();
+  void BuildSightArc();
+  void BuildAttackRange();
+  void MarkOutOfRange();
+
+  // The hex element of a column and row; null outside the map.
+  MapChipObject* CellAt(int column, int row) const;
+  const VisibleRange& Range() const { return range; }
+  // Draws the terrain layers straight, without the off-screen copy (the
+  // tests compare both).
+  void SetLayerCache(bool on) { cacheEnabled = on; }
+
+  sp<Object> arrow;
+  int firstColumn = 0;
+  int firstRow = 0;
+  int endColumn = 0;
+  int endRow = 0;
   std::list<MapChipObject*> moveRangeList;
+  std::vector<MapChipObject*> fogList;
+  std::vector<MapChipObject*> overlayList;
+  std::list<MapChipObject*> shotAngleList;
+  std::list<MapChipObject*> sightArcList;
+  std::list<MapChipObject*> bombardmentTargets;
   std::set<MapChipObject*> mistSet;
+
+ private:
+  void BuildCells();
+  void UpdateRange();
+  void DrawLayers(double scrollX, double scrollY);
+  void DrawLayersDirect(double scrollX, double scrollY);
+  uint64_t LayerSignature(double scrollX, double scrollY) const;
+  void DrawOrderOverlays(double scrollX, double scrollY);
+  void EndOrder();
+  void BombardmentClick(Unit* unit, Object* element);
+  void DirectAttackClick(Unit* unit, Object* element);
+  void TurnAngleClick(Unit* unit);
+  void CollectArc(Unit* unit, std::list<MapChipObject*>* out, int markerPicture);
+
+  VisibleRange range;
+  int rowCount = 0;
+  int columnCount = 0;
+  bool cacheEnabled = true;
+  int cacheScreen = -1;
+  int cacheWidth = 0;
+  int cacheHeight = 0;
+  uint64_t cacheSignature = 0;
 };
+
+// The unit being moved, drawn where it stands when the viewing side sees it.
+void DrawMovingUnit(double scrollX, double scrollY, double originX, double originY);
