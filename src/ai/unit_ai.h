@@ -7,11 +7,16 @@
 #include "core/sp.h"
 
 class MapChip;
+class Unit;
 
 class UnitAI {
  public:
   UnitAI() = default;
   virtual ~UnitAI();
+
+  // Minimal for movement: a computer unit reconsiders an attack from the hex
+  // it has entered (the decision itself comes with the computer's work).
+  void DecideAttack(Unit* unit);
 
   int role = 0;
   int goalMode = 0;

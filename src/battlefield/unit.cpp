@@ -245,6 +245,13 @@ void Unit::SetEndFlag(uint8_t value) {
   if (!InDeployment()) endFlag = value;
 }
 
+// Minimal: the selection and the map view are not told yet.
+void Unit::EndAction() {
+  if (!InDeployment()) endFlag = 1;
+  entrenchment = 0;
+  entrenchmentStarted = 0;
+}
+
 void Unit::SetDrawOffset(double x, double y) {
   drawOffsetX = x;
   drawOffsetY = y;
@@ -298,8 +305,6 @@ void Unit::CountDownSetUp() {
   if (platform::GetRand(99) < 15 * SkillLookup::GetSkillLevel(side, 2)) --setUpCountdown;
   setUpCountdown = std::max(setUpCountdown, 0);
 }
-
-void Unit::DecaySearchPoint() {}
 
 // ---------------------------------------------------------------------------
 // Tests

@@ -115,6 +115,9 @@ class Unit {
 
   // State changes.
   void SetEndFlag(uint8_t value);
+  // Minimal for the mine orders: finishes the unit for the phase (the map
+  // view's part comes with the unit's own work).
+  void EndAction();
   void SetAlerted() { alerted = 1; }
   void SetDrawOffset(double x, double y);
   void SetHex(MapChip* newHex);
@@ -123,11 +126,20 @@ class Unit {
   void ClearMoveRange();
   void UpdateEntrenchment();
   void CountDownSetUp();
-  // Minimal until the spotting rules arrive: the per-phase decay of the spot
-  // level, which they define.
+  // Spotting (unit_spotting.cpp): this unit observes `target` along a line
+  // whose mist gives `lineFactor`.
+  void Spot(double lineFactor, Unit* target);
+  double GetMoveExposure() const;
+  double GetObserverMoveFactor() const;
   void DecaySearchPoint();
-  // Minimal until the loss rules arrive: a mine goes off under the unit.
+  // Losses, suppression and mines (unit_losses.cpp).
+  void DealLoss(double amount);
+  void AddLoss(double amount);
+  void DealSuppression(double amount, int* resultCode);
+  void AddSuppression(double amount);
   void HitMine();
+  void PlaceMine();
+  void RemoveMine();
 
   // Tests of movement and reaction.
   bool CanMove() const;

@@ -17,6 +17,8 @@ class VisibilityTable {
   void Clear();
   void Fill();
   bool TestBit(int bit) const { return (words_[bit >> 6] >> (bit & 63)) & 1u; }
+  // The bits as 64-bit words, bit b in word b / 64 at b % 64 (sight counting).
+  const uint64_t* Words() const { return words_; }
   // Sets or clears bits [begin, end).
   void SetRange(int begin, int end, bool value);
   int Count() const;

@@ -8,3 +8,6 @@ LogMng* LogMng::GetInstance() {
 LogMng::~LogMng() = default;
 
 void LogMng::Update() {}
+
+// Minimal: the battle log proper replaces it.
+void AddMineLogLine(Unit*, MapChip*) {}

@@ -2,6 +2,9 @@
 // effect records call. The rest of the class comes with its own work.
 #pragma once
 
+class MapChip;
+class Unit;
+
 class LogMng {
  public:
   static LogMng* GetInstance();
@@ -12,3 +15,7 @@ class LogMng {
  private:
   LogMng() = default;
 };
+
+// Minimal for the mine rule: the log line of a unit that set off a mine
+// (the battle log proper builds it).
+void AddMineLogLine(Unit* unit, MapChip* hex);

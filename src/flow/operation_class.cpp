@@ -1,5 +1,32 @@
 #include "flow/operation_class.h"
 
+#include "battlefield/los_mng.h"
+#include "battlefield/record_io.h"
+#include "battlefield/unit_mng.h"
+#include "flow/operation_mng.h"
+
+OperationClass::OperationClass() {
+  UnitMng::GetInstance()->Reset();
+  OperationMng::GetInstance()->Reset();
+  LOSMng::GetInstance()->Clear();
+}
+
 OperationClass::~OperationClass() = default;
 void OperationClass::CheckEvents() {}
 void OperationClass::OnBattleFinished() {}
+void OperationClass::OnPhaseStart() {}
+
+bool OperationClass::SaveState(FILE* file) const {
+  return record_io::WriteByte(file, openingShown);
+}
+
+bool OperationClass::LoadState(FILE* file) {
+  return record_io::ReadByte(file, &openingShown);
+}
+
+sp<OperationClass> CreateOperationClass(int number) {
+  if (number < 1 || number > 15) return sp<OperationClass>();
+  sp<OperationClass> script(new OperationClass);
+  script->operationNumber = number;
+  return script;
+}

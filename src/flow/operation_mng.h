@@ -1,23 +1,40 @@
-// Minimal for now: only the members that the frame loop, the loader, the
-// effect records and the drawing of hexes call. The rest of the class comes
-// with its own work.
+// The battle in progress: its phases and the side to move, the running
+// operation script, the weather, the army music, the scores, the reward
+// bases and grade, and the operation section of save and turn files.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/sp.h"
 
 class OperationClass;
 
-// The battle in progress.
 class OperationMng {
  public:
   static OperationMng* GetInstance();
   virtual ~OperationMng();
 
-  sp<OperationClass> GetOperation() const { return operation; }
-  // Queues the other side's army music (minimal: does nothing yet).
+  void Reset();
+  // Ends the phase: the other side moves, and units, mist and sight are
+  // refreshed for it.
+  void NextPhase();
+  // Queues the other side's army music.
   void SwitchArmyBGM();
+  void RefreshScores();
+  bool IsDeploymentValidForSide(int side);
+  void FinishDeploymentForSide(int side);
+  sp<OperationClass> GetOperation() const { return operation; }
+  // "最高" .. "劣悪" for visibility 1 to 5; "" otherwise.
+  const char* GetVisibilityText() const;
+  // The operation that follows the current story step (2 to 13).
+  int GetOperationNumberForStep() const;
+
+  // The operation section. Save is false on a write error. Load is false,
+  // with nothing of the section kept, when the file ends early or names no
+  // operation script.
+  bool Save(FILE* file) const;
+  bool Load(FILE* file);
 
   int32_t phaseLimit = 0;
   int32_t phase = 0;

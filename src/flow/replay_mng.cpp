@@ -18,3 +18,7 @@ void ReplayMng::Step() {}
 void ReplayMng::Save(FILE*) {}
 void ReplayMng::Load(FILE*) {}
 void ReplayMng::PrepareReplay() {}
+
+void ReplayMng::Record(Effect* effect) {
+  recordEvents.emplace(sequenceKey, sp<Effect>(effect));
+}

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 #include "flow/replay_combat.h"
 
@@ -19,6 +21,10 @@ class ReplayMng {
   void Save(FILE* file);
   void Load(FILE* file);
   void PrepareReplay();
+  // Minimal for the moves and mines: keeps an event of the phase under the
+  // current step key (the replay proper plays them).
+  void Record(Effect* effect);
+  std::multimap<int, sp<Effect>> recordEvents;
 
   uint8_t active = 0;
   int sequenceKey = 0;

@@ -1,0 +1,3 @@
+#include "combat/combat.h"
+
+Combat::~Combat() = default;
