@@ -29,6 +29,7 @@ class GraphMngTest : public ::testing::Test {
 };
 
 TEST_F(GraphMngTest, MapChipNamesGiveKeysOnlyAtEightCharacters) {
+  mediatest::WriteAllPictures(base);  // roads, edges and flags are in mapchip too
   base.WritePng("data/graph/mapchip/T000.png", 9, 9, 0x102030);
   base.WritePng("data/graph/mapchip/T012.png", 9, 9, 0x405060);
   base.WritePng("data/graph/mapchip/T12x.png", 9, 9, 0x708090);   // key 12 again
@@ -47,7 +48,8 @@ TEST_F(GraphMngTest, MapChipNamesGiveKeysOnlyAtEightCharacters) {
   EXPECT_EQ(ColorOf(graphs.GetTerrainPicture(12)), 0x405060u);
   EXPECT_EQ(graphs.GetTerrainPicture(5), 0);   // "T05.png" was skipped
   EXPECT_EQ(graphs.GetTerrainPicture(51), 0);  // "T0051.png" too, and marks are apart
-  EXPECT_EQ(graphs.mapChipFiles.size(), 7u);
+  EXPECT_EQ(graphs.mapChipFiles.size(), 7u + 12u + 3u);
+  EXPECT_TRUE(graphs.GetFailedFiles().empty());
 }
 
 TEST_F(GraphMngTest, TableLoadsEveryIndexFromItsFolder) {

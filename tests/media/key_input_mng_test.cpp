@@ -147,6 +147,28 @@ TEST_F(KeyInputMngTest, AFieldOpenedWhileTheLastEndsIsKept) {
   EXPECT_EQ(platform::CheckTextInput(keys->handle), 0);
 }
 
+TEST_F(KeyInputMngTest, TypedTextIsDrawnInTheGameColoursAtItsPlace) {
+  const int font = platform::CreateFont("", 24, -1);
+  ASSERT_GT(font, 0);
+  sp<Object> element(new Field(true));
+  ASSERT_TRUE(keys->OpenField(element.Get(), 5, true, true, true));
+  keys->SetTextPosition(40.7, 30.2);
+  platform::detail::InjectText("888");
+  platform::SetDrawTarget(platform::kBackBuffer);
+  platform::DrawBox(0, 0, 400, 200, platform::GetColor(255, 255, 255), true);
+  keys->DrawField(100, 50, font);  // the window's origin
+  int dark = 0, outside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if ((platform::ReadPixel(x, y) & 0xFF) > 60) continue;
+      ++(x >= 140 && y >= 80 && x < 240 && y < 120 ? dark : outside);
+    }
+  }
+  EXPECT_GT(dark, 20);  // black text (the field's own default is white)
+  EXPECT_EQ(outside, 0);
+  platform::DeleteFont(font);
+}
+
 TEST_F(KeyInputMngTest, FieldOfAnElementThatDiedIsDeleted) {
   sp<Object> element(new Field(true));
   ASSERT_TRUE(keys->OpenField(element.Get(), 5, true, true, true));
