@@ -10,3 +10,5 @@ AIMng::~AIMng() = default;
 void AIMng::Update() {
   frameCounter = 0;
 }
+
+void AIMng::ClearBombardmentScores() {}

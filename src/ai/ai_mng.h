@@ -11,6 +11,9 @@ class AIMng {
 
   // One step of the computer's turn; starts by setting frameCounter to 0.
   void Update();
+  // Minimal for the unit manager's phase start: the bombardment scores of
+  // the hexes come with the computer's own work.
+  void ClearBombardmentScores();
 
   uint8_t active = 0;
   int frameCounter = 0;

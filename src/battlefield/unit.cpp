@@ -13,6 +13,8 @@
 #include "flow/skill_lookup.h"
 #include "media/graph_mng.h"
 #include "platform/platform.h"
+#include "ui/window.h"
+#include "ui/window_mng.h"
 
 namespace {
 
@@ -245,11 +247,15 @@ void Unit::SetEndFlag(uint8_t value) {
   if (!InDeployment()) endFlag = value;
 }
 
-// Minimal: the selection and the map view are not told yet.
 void Unit::EndAction() {
   if (!InDeployment()) endFlag = 1;
   entrenchment = 0;
   entrenchmentStarted = 0;
+  // The map view lets go of the unit as on a right click, then the
+  // selection is cleared.
+  WindowMng* windows = WindowMng::GetInstance();
+  if (windows->hexWindow != nullptr) windows->hexWindow->OnRightClick(nullptr);
+  windows->selectedUnit = nullptr;
 }
 
 void Unit::SetDrawOffset(double x, double y) {

@@ -9,6 +9,7 @@
 
 #include "core/sp.h"
 
+struct AttackingUnit;
 class CatalogueUnit;
 class HexWindow;
 class MapChip;
@@ -145,6 +146,27 @@ class Unit {
   bool CanMove() const;
   bool IsReactionTarget(const Unit* target) const;
   bool IsInCommandRange(const Unit* other) const;
+  // Fire, reaction, scatter and transport (unit_actions.cpp).
+  bool CanAttack(const Unit* target) const;
+  Magic* SelectMagic(const Unit* target) const;
+  void TryInterruptFire(Unit* actor);
+  void ChooseCounterTarget(std::list<sp<AttackingUnit>>& candidates);
+  double GetSpotRandomFactor(double value, const Unit* target) const;
+  MapChip* ScatterTarget(const Magic* weapon, MapChip* target, int distance) const;
+  void LoadPassenger(Unit* passenger);
+  // A destroyed transport puts its passenger down without drawing fire.
+  void UnloadPassenger(bool drawFire = true);
+  void OpenUnitDataWindow() const;
+
+  // Drawing (unit_drawing.cpp). The visible block is the map view's first
+  // column and row and its end column and row (exclusive); the origin is
+  // the window's position.
+  void DrawOnMap(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                 double scrollY, double originX, double originY) const;
+  void DrawImage(double scrollX, double scrollY, double originX, double originY) const;
+  void DrawIcon(int x, int y) const;
+  void DrawFacingMarker(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                        double scrollY, double originX, double originY) const;
 
   // The move range (the view's list may be null) and the computer's route
   // costs towards a goal; defined in unit_move_range.cpp.

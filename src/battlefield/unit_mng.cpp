@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <numbers>
 
+#include "ai/ai_mng.h"
 #include "ai/unit_ai.h"
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/unit.h"
+#include "combat/combat_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
 #include "flow/formation_mng.h"
@@ -212,6 +214,7 @@ void UnitMng::PreparePhase() {
   const int other = 1 - side;
   const int moverSkill = SkillLookup::GetSkillLevel(side, 0);
   for (auto& unit : OnMapList(side)) RefreshSideToMove(unit.Get(), moverSkill);
+  AIMng::GetInstance()->ClearBombardmentScores();
   const int otherSkill = SkillLookup::GetSkillLevel(other, 0);
   for (auto& unit : OnMapList(other)) RefreshOtherSide(unit.Get(), otherSkill);
 }
@@ -272,8 +275,10 @@ void UnitMng::UpdateCommandLinks() {
   LinkCaptainsAndLeaders(redHQ, redCaptains, redLeaders, redOnMap);
 }
 
-void UnitMng::CheckInterruptFire(Unit*) {
-  // Minimal: reaction fire belongs to the combat rules, which are not there yet.
+void UnitMng::CheckInterruptFire(Unit* actor) {
+  // A copy: a reaction that destroys a unit changes the list meanwhile.
+  const std::list<sp<Unit>> enemies = OnMapList(actor->side == 1 ? 0 : 1);
+  for (const sp<Unit>& unit : enemies) unit->TryInterruptFire(actor);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,23 +301,17 @@ void UnitMng::RemoveDestroyedUnit(Unit* unit) {
   sp<Unit> held = GetSharedUnit(unit);
   if (!held) return;
   if (unit->link != nullptr) {
-    Unit* other = unit->link;
     if (unit->IsPassenger()) {
-      other->link = nullptr;
+      unit->link->link = nullptr;
       unit->link = nullptr;
     } else {
-      // Minimal unloading: the passenger stands on the hex again, without
-      // reaction fire (the full rule comes with the transport orders).
-      other->link = nullptr;
-      unit->link = nullptr;
-      other->hex = unit->hex;
-      other->facing = unit->facing;
-      other->searchPoint = unit->searchPoint;
-      unit->hex->units.push_back(other);
+      // The enemy does not get to fire at a transport that is already gone.
+      unit->UnloadPassenger(false);
     }
   }
   unit->searchMemory.clear();
   unit->alive = 0;
+  CombatMng::GetInstance()->CancelBooking(unit);
   unit->hex->units.remove(unit);
   unit->hex = nullptr;
   OnMapList(unit->side).remove(held);
@@ -328,6 +327,7 @@ void UnitMng::RetreatUnit(Unit* unit) {
     Unit* passenger = unit->link;
     if (sp<Unit> carried = GetSharedUnit(passenger)) {
       passenger->searchMemory.clear();
+      CombatMng::GetInstance()->CancelBooking(passenger);
       passenger->retreated = 1;
       passenger->hex = nullptr;
       OnMapList(passenger->side).remove(carried);
@@ -336,6 +336,7 @@ void UnitMng::RetreatUnit(Unit* unit) {
     }
   }
   unit->searchMemory.clear();
+  CombatMng::GetInstance()->CancelBooking(unit);
   unit->retreated = 1;
   unit->hex->units.remove(unit);
   unit->hex = nullptr;

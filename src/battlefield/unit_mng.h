@@ -36,6 +36,15 @@ class UnitMng {
   // The unit with this id in any list; a missing id is fatal and gives none.
   sp<Unit> FindUnitById(int id);
 
+  // Drawing, with the map view's visible block, scroll and origin (as
+  // Unit::DrawOnMap); defined in unit_drawing.cpp.
+  void DrawUnits(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                 double scrollY, double originX, double originY) const;
+  void DrawFacingMarkers(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                         double scrollY, double originX, double originY) const;
+  void DrawReplayUnits(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                       double scrollY, double originX, double originY) const;
+
   double CalcBlueLostValue();
   double CalcRedLostValue();
   int CalcBlueTotalValue();

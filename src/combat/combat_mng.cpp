@@ -1,5 +1,7 @@
 #include "combat/combat_mng.h"
 
+#include "battlefield/unit.h"
+#include "combat/combat.h"
 #include "core/progress_mng.h"
 #include "ui/object.h"
 
@@ -28,5 +30,21 @@ void CombatMng::BookBombardmentCombat(Unit*, MapChip*) {}
 void CombatMng::Draw(double scrollX, double scrollY, double originX, double originY) {
   for (const sp<Object>& shot : graphObjects) {
     if (shot) shot->Draw(scrollX, scrollY, originX, originY);
+  }
+}
+
+void CombatMng::CancelBooking(Unit* unit) {
+  for (auto it = attackingUnits.begin(); it != attackingUnits.end(); ++it) {
+    if ((*it)->unit == unit) {
+      attackingUnits.erase(it);
+      break;
+    }
+  }
+  for (auto it = bookedCombats.begin(); it != bookedCombats.end(); ++it) {
+    if ((*it)->attacker == unit) {
+      bookedCombats.erase(it);
+      unit->attackingFlag = 0;
+      return;
+    }
   }
 }

@@ -9,6 +9,7 @@
 #include "core/sp.h"
 
 class Combat;
+struct AttackingUnit;
 class MapChip;
 class Object;
 class Unit;
@@ -40,6 +41,12 @@ class CombatMng {
   void BookDirectAttackCombat(Unit* unit, MapChip* hex);
   void BookBombardmentCombat(Unit* unit, MapChip* hex);
   void Draw(double scrollX, double scrollY, double originX, double originY);
+
+  // Minimal for the units: the booked combats and attackers, and the
+  // cancel of a unit's booking (destroyed or retreated units drop theirs).
+  void CancelBooking(Unit* unit);
+  std::list<sp<Combat>> bookedCombats;
+  std::list<sp<AttackingUnit>> attackingUnits;
 
   // Minimal for the hex section's save chain: the combat section's step and
   // its chain state (the step itself comes with the combats).
