@@ -1,6 +1,8 @@
 #include "ui/replay_window.h"
 
+#include "core/input.h"
 #include "media/screen_mng.h"
+#include "ui/minimap_object.h"
 #include "ui/window_mng.h"
 
 void ReplayWindow::PlaceForScreen() {
@@ -24,6 +26,12 @@ void ReplayWindow::OnScreenResized() {
 MiniMapWindow::MiniMapWindow() {
   width = 122;
   height = 122;
+  AddChild(new MinimapObject);
+}
+
+// The pop-up drag: the panel's centre follows the mouse.
+void MiniMapWindow::OnDrag(Object*) {
+  SetPosition(mouseX - width / 2, mouseY - height / 2);
 }
 
 Window* MiniMapWindow::HitTest() {

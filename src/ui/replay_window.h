@@ -17,4 +17,5 @@ class MiniMapWindow : public Window {
  public:
   MiniMapWindow();
   Window* HitTest() override;
+  void OnDrag(Object* element) override;
 };

@@ -1,0 +1,29 @@
+// A battlefield for the map view's tests and shows: hexes from scenario
+// text (or a generated large field), units of the game's own catalogue on
+// them, the sight of both sides and the fog of the viewing side.
+#pragma once
+
+#include <string>
+
+class Unit;
+
+namespace vhtest {
+
+// Reads the weapon and unit tables once.
+void EnsureCatalogue();
+// Fills the grid from the text and places its units (their scenario ids
+// become unit ids); false with the reason in *error.
+bool LoadBattleField(const std::string& text, std::string* error);
+// A generated field of columns x rows hexes of mixed terrain, each seeing
+// the hexes within `sightRange`, with `perSide` units a side and mist.
+void MakeLargeField(int columns, int rows, int perSide, int sightRange);
+// Sight of both sides from scratch, mutual spotting, the fog list.
+void RefreshSight();
+// The unit with this id on the map, or null.
+Unit* FindUnit(int id);
+// Reads a file under the repository root.
+std::string ReadRepoText(const std::string& path);
+// Empties the unit lists, the hexes and the sight.
+void ClearBattleField();
+
+}  // namespace vhtest
