@@ -133,10 +133,18 @@ struct StraightWalker {
   int b;      // -1: a neighbour walker in direction `a`
 };
 constexpr StraightWalker kWalkers[12] = {
-    {6, kLowerLeft, kLowerRight}, {7, kUpperLeft, kUpperRight}, {8, kRight, kLowerRight},
-    {9, kLeft, kLowerLeft},       {10, kUpperLeft, kLeft},      {11, kUpperRight, kRight},
-    {0, kRight, -1},              {1, kLowerRight, -1},         {2, kLowerLeft, -1},
-    {3, kLeft, -1},               {4, kUpperLeft, -1},          {5, kUpperRight, -1},
+    {6, kLowerLeft, kLowerRight},
+    {7, kUpperLeft, kUpperRight},
+    {8, kRight, kLowerRight},
+    {9, kLeft, kLowerLeft},
+    {10, kUpperLeft, kLeft},
+    {11, kUpperRight, kRight},
+    {0, kRight, -1},
+    {1, kLowerRight, -1},
+    {2, kLowerLeft, -1},
+    {3, kLeft, -1},
+    {4, kUpperLeft, -1},
+    {5, kUpperRight, -1},
 };
 
 }  // namespace

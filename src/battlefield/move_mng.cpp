@@ -131,8 +131,7 @@ void MoveMng::Step() {
     return;
   }
   MapChip* next = NextHex();
-  if (u->hex == u->moveTarget || next == nullptr ||
-      u->movePoints < GetMoveCost(u, u->hex, next)) {
+  if (u->hex == u->moveTarget || next == nullptr || u->movePoints < GetMoveCost(u, u->hex, next)) {
     if (u->ai) u->ai->blocked = 1;
     EndMove();
     return;
@@ -156,7 +155,8 @@ void MoveMng::Step() {
     --replay->sequenceKey;
   }
   if (frameCounter == 0) u->facing = GetHexAngle(u->hex, next);
-  const double dx = HexPixelX(ColumnOf(next), RowOf(next)) - HexPixelX(ColumnOf(u->hex), RowOf(u->hex));
+  const double dx =
+      HexPixelX(ColumnOf(next), RowOf(next)) - HexPixelX(ColumnOf(u->hex), RowOf(u->hex));
   const double dy = HexPixelY(RowOf(next)) - HexPixelY(RowOf(u->hex));
   const double d = std::sqrt(dx * dx + dy * dy);
   const int n = FramesPerStep(u);

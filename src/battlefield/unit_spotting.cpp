@@ -110,8 +110,8 @@ void Unit::Spot(double lineFactor, Unit* target) {
   const double penalty = e > f ? e - f : 0.0;
   const int visibility = OperationMng::GetInstance()->visibility;
   // Scenarios hold visibilities 1 to 5; any other value takes the line's factor.
-  const double k = visibility >= 1 && visibility <= 5 ? kVisibilityFactor[visibility - 1]
-                                                      : lineFactor;
+  const double k =
+      visibility >= 1 && visibility <= 5 ? kVisibilityFactor[visibility - 1] : lineFactor;
   const double o = (10 - d) * 0.05 + IntegerPower(k, d) * f - penalty;
   if (o < 0) return;
   searchmemory* memory = MemoryFor(this, target);
@@ -131,10 +131,9 @@ void Unit::Spot(double lineFactor, Unit* target) {
 
 void Unit::DecaySearchPoint() {
   const int enemy = side == 1 ? 0 : 1;
-  const bool unseen =
-      hex == nullptr ||
-      LOSMng::GetInstance()->GetSightCount(
-          enemy, HexIndex(static_cast<int>(hex->column), static_cast<int>(hex->row))) < 1;
+  const bool unseen = hex == nullptr || LOSMng::GetInstance()->GetSightCount(
+                                            enemy, HexIndex(static_cast<int>(hex->column),
+                                                            static_cast<int>(hex->row))) < 1;
   const bool insideClosed = IsPassenger() && link->type != nullptr &&
                             (link->type->features & kClosedTransportFeature) != 0;
   if (unseen || insideClosed) searchPoint = 0;

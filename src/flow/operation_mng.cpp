@@ -143,8 +143,8 @@ bool OperationMng::Save(FILE* file) const {
   const OperationClass* script = operation.Get();
   bool ok = WriteInt(file, script != nullptr ? script->operationNumber : 0);
   if (script != nullptr) ok = script->SaveState(file) && ok;
-  for (int32_t value : {phaseLimit, phase, sideToMove, visibility, blueScore, redScore,
-                        battleFinished}) {
+  for (int32_t value :
+       {phaseLimit, phase, sideToMove, visibility, blueScore, redScore, battleFinished}) {
     ok = WriteInt(file, value) && ok;
   }
   ok = WriteByte(file, deploying) && ok;
@@ -167,8 +167,7 @@ bool OperationMng::Load(FILE* file) {
   uint8_t deployingFlag = 0;
   int32_t research = 0;
   int32_t formation = 0;
-  if (!ReadByte(file, &deployingFlag) || !ReadInt(file, &research) ||
-      !ReadInt(file, &formation)) {
+  if (!ReadByte(file, &deployingFlag) || !ReadInt(file, &research) || !ReadInt(file, &formation)) {
     return false;
   }
   operation = script;
