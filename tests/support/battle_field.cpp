@@ -14,7 +14,10 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/loading_mng.h"
+#include "core/shell.h"
+#include "media/graph_mng.h"
 #include "media/sound_mng.h"
+#include "platform/platform.h"
 #include "scenario.h"
 
 namespace vhtest {
@@ -83,6 +86,12 @@ std::string ReadRepoText(const std::string& path) {
 void EnsureCatalogue() {
   if (catalogueRead) return;
   catalogueRead = true;
+  if (baseDirectory.empty()) {
+    const char* root = std::getenv("VH_SOURCE_DIR");
+    baseDirectory = root != nullptr ? root : platform::GetCurrentDir();
+    platform::SetCurrentDir(baseDirectory.c_str());
+    GraphMng::GetInstance()->LoadAll();
+  }
   SoundMng::GetInstance();  // its loop points are a loader job too
   MagicMng::GetInstance();  // both start reading when created
   CatalogueUnitMng::GetInstance();

@@ -1,0 +1,243 @@
+// The map view and its hexes: the hexagon hit test, the visible range at
+// every scroll, minimap clicks, tooltip lines, the cached layers against
+// the plain drawing, and a scripted select-and-move on a real field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/move_mng.h"
+#include "battlefield/unit.h"
+#include "core/input.h"
+#include "core/loading_mng.h"
+#include "core/progress_mng.h"
+#include "core/shell.h"
+#include "flow/operation_mng.h"
+#include "flow/player_mng.h"
+#include "media/graph_mng.h"
+#include "media/screen_mng.h"
+#include "platform/platform.h"
+#include "support/battle_field.h"
+#include "support/headless.h"
+#include "ui/hex_window.h"
+#include "ui/map_chip_object.h"
+#include "ui/minimap_object.h"
+#include "ui/window_mng.h"
+
+namespace {
+
+void SetMouse(int x, int y) {
+  mouseX = x;
+  mouseY = y;
+}
+
+TEST(MapChipObjectTest, HexagonHitsInsideOnlyStrictly) {
+  MapChipObject cell(nullptr, 3, 3);  // odd row: centre (21 + 120 + 20, 111)
+  ASSERT_EQ(cell.x, 161);
+  ASSERT_EQ(cell.y, 111);
+  struct Case {
+    int dx, dy;
+    bool hit;
+  } cases[] = {
+      {0, 0, true},    {19, 0, true},    {0, 19, true},    {0, -19, true},
+      {20, 0, false},  {-20, 0, false},  {0, 20, false},   {0, -20, false},  // on the outline
+      {10, -15, true}, {10, -16, false},                                     // upper-right edge
+      {22, 0, false},  {0, 22, false},   {-16, 16, false}, {16, 16, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cell.ContainsPoint(0, 0, 161 + c.dx, 111 + c.dy), c.hit) << c.dx << "," << c.dy;
+  }
+  // The scroll moves the hexagon; the window origin does not.
+  SetMouse(161 - 30, 111 - 7);
+  EXPECT_EQ(cell.HitTest(500, 500, 30.9, 7.2), &cell);
+  SetMouse(161, 111);
+  EXPECT_EQ(cell.HitTest(0, 0, 30, 0), nullptr);
+}
+
+// A plain reading of the range rule, the row step at the rows' spacing.
+TEST(HexWindowTest, VisibleRangeAtEveryScroll) {
+  const VisibleRange zero = ComputeVisibleRange(0, 0, 800, 451, 100, 100);
+  EXPECT_EQ(zero.firstColumn, 0);
+  EXPECT_EQ(zero.firstRow, 0);
+  EXPECT_EQ(zero.endColumn, 23);
+  EXPECT_EQ(zero.endRow, 18);
+  EXPECT_EQ(ComputeVisibleRange(0, 0, 800, 451, 10, 8).endColumn, 10);
+  EXPECT_EQ(ComputeVisibleRange(0, 0, 800, 451, 10, 8).endRow, 8);
+  for (int sy = 0; sy <= 2600; sy += 7) {
+    for (int sx : {0, 333, 3000}) {
+      const VisibleRange r = ComputeVisibleRange(sx + 0.6, sy + 0.4, 800, 451, 100, 100);
+      // Every row whose hex reaches into the view lies in the range.
+      for (int row = 0; row < 100; ++row) {
+        const int top = 21 + 30 * row - 20 - sy;
+        const int bottom = 21 + 30 * row + 20 - sy;
+        if (bottom < 0 || top >= 451) continue;
+        EXPECT_GE(row, r.firstRow) << "scroll y " << sy;
+        EXPECT_LT(row, r.endRow) << "scroll y " << sy;
+      }
+      for (int column = 0; column < 100; ++column) {
+        const int left = 21 + 40 * column - 20 - sx;
+        const int right = 21 + 40 * column + 40 - sx;
+        if (right < 0 || left >= 800) continue;
+        EXPECT_GE(column, r.firstColumn);
+        EXPECT_LT(column, r.endColumn);
+      }
+    }
+  }
+  // The top row at a tall scroll: row 89 reaches into the view at y 2700.
+  EXPECT_LE(ComputeVisibleRange(0, 2700, 800, 451, 100, 100).firstRow, 89);
+}
+
+TEST(MinimapTest, ClickScrollCentresAndClamps) {
+  // Top-left pixel of the map area: (0, 0).
+  MinimapScroll s = MinimapClickScroll(0, 0, 800, 451, 100, 100);
+  EXPECT_EQ(s.x, 0);
+  EXPECT_EQ(s.y, 0);
+  // Middle: centred on the hex.
+  s = MinimapClickScroll(50, 50, 800, 451, 100, 100);
+  EXPECT_EQ(s.x, 50 * 40 - 400);
+  EXPECT_EQ(s.y, 50 * 30 - 225);
+  // Bottom-right: the largest scroll that keeps the view on the map.
+  s = MinimapClickScroll(99, 99, 800, 451, 100, 100);
+  EXPECT_EQ(s.x, 100 * 40 - 800 + 28);
+  EXPECT_EQ(s.y, 100 * 30 - 451 + 15);
+  // A map smaller than the view stays at 0.
+  s = MinimapClickScroll(9, 9, 800, 451, 10, 10);
+  EXPECT_EQ(s.x, 0);
+  EXPECT_EQ(s.y, 0);
+}
+
+class MapFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vhtest::EnsureHeadless();
+    std::string error;
+    ASSERT_TRUE(
+        vhtest::LoadBattleField(vhtest::ReadRepoText("tests/programs/map_view_demo.txt"), &error))
+        << error;
+    OperationMng* operation = OperationMng::GetInstance();
+    operation->deploying = 0;
+    operation->phase = 1;
+    operation->sideToMove = 0;
+    PlayerMng::GetInstance()->side = 0;
+    WindowMng* windows = WindowMng::GetInstance();
+    windows->ClearWindows();
+    windows->CreateHexWindow();
+    view = static_cast<HexWindow*>(windows->hexWindow);
+    view->OnScreenResized();
+    vhtest::RefreshSight();
+  }
+  void TearDown() override {
+    WindowMng::GetInstance()->ClearWindows();
+    ProgressMng::GetInstance()->mainQueue.clear();
+    vhtest::ClearBattleField();
+  }
+  // One frame of the battle screen's loop.
+  void Frame() {
+    platform::ClearScreen();
+    LoadingMng::GetInstance()->Update();
+    ProgressMng* progress = ProgressMng::GetInstance();
+    progress->DispatchInput();
+    progress->UpdateMovement();
+    ScreenMng::GetInstance()->Draw();
+    ProgressMng::ApplyQueue(progress->mainQueue);
+  }
+  void Click(int x, int y) {
+    const char keys[256] = {};
+    UpdateInputFrom(x, y, 0, 0, keys);
+    Frame();
+    UpdateInputFrom(x, y, 1, 0, keys);
+    Frame();
+    UpdateInputFrom(x, y, 0, 0, keys);
+    Frame();
+  }
+  HexWindow* view = nullptr;
+};
+
+TEST_F(MapFieldTest, TooltipLinesOfHexes) {
+  MapChipObject* village = view->CellAt(17, 15);  // capture objective, no unit
+  std::vector<std::string> lines = village->TooltipLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(village->mapChip->GetTerrainName()) + "(17,15) 高度(0)");
+  EXPECT_EQ(lines[1], "制圧目標 100ポイント");
+  EXPECT_EQ(view->CellAt(6, 13)->TooltipLines().back(), "到達目標");  // reach, 0 points
+  EXPECT_EQ(view->CellAt(24, 6)->TooltipLines().back(), "ミスト 60");
+  EXPECT_EQ(view->CellAt(27, 15)->TooltipLines().back(), "地雷 3");  // known to side 0
+  EXPECT_EQ(view->CellAt(1, 1)->TooltipLines().size(), 1u);          // an empty hex
+  // A unit's hex: its name and state before the terrain line.
+  Unit* pikemen = vhtest::FindUnit(4);
+  std::vector<std::string> own = pikemen->hex->GetMapChipObject()->TooltipLines();
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(own[0], pikemen->GetDisplayName());
+  // The hit-rate line only with an attacker selected that can fire on it.
+  Unit* enemy = vhtest::FindUnit(26);
+  ASSERT_NE(enemy, nullptr);
+  enemy->searchPoint = 3;
+  MapChipObject* target = enemy->hex->GetMapChipObject();
+  target->rate = 0.427;
+  WindowMng::GetInstance()->selectedUnit = nullptr;
+  const size_t plain = target->TooltipLines().size();
+  WindowMng::GetInstance()->selectedUnit = pikemen;
+  const bool canAttack = pikemen->CanAttack(enemy);
+  std::vector<std::string> aimed = target->TooltipLines();
+  if (canAttack) {
+    ASSERT_EQ(aimed.size(), plain + 1);
+    EXPECT_EQ(aimed.back(), "命中率 42％");
+    pikemen->endFlag = 1;
+    EXPECT_EQ(target->TooltipLines().size(), plain);
+    pikemen->endFlag = 0;
+    keyState[platform::key::LShift] = 1;
+    EXPECT_EQ(target->TooltipLines().size(), plain);
+    keyState[platform::key::LShift] = 0;
+  } else {
+    EXPECT_EQ(aimed.size(), plain);
+  }
+  WindowMng::GetInstance()->selectedUnit = nullptr;
+}
+
+TEST_F(MapFieldTest, CachedLayersMatchThePlainDrawing) {
+  ScreenMng* screen = ScreenMng::GetInstance();
+  std::vector<platform::Color> cached, plain;
+  for (int pass = 0; pass < 2; ++pass) {
+    view->SetLayerCache(pass == 0);
+    for (double sx : {0.0, 117.5}) {
+      screen->scrollX = sx;
+      screen->scrollY = sx / 2;
+      view->OnScrolled();
+      platform::ClearScreen();
+      view->Draw(screen->scrollX, screen->scrollY);
+      platform::ClearScreen();
+      view->Draw(screen->scrollX, screen->scrollY);  // the second frame comes from the copy
+      std::vector<platform::Color>& out = pass == 0 ? cached : plain;
+      for (int y = 0; y < 600; y += 3) {
+        for (int x = 0; x < 800; x += 3) out.push_back(platform::ReadPixel(x, y));
+      }
+    }
+  }
+  view->SetLayerCache(true);
+  EXPECT_EQ(cached, plain);
+  screen->scrollX = screen->scrollY = 0;
+}
+
+TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {
+  Unit* pikemen = vhtest::FindUnit(4);
+  ASSERT_NE(pikemen, nullptr);
+  const int points = pikemen->movePoints;
+  MapChipObject* start = pikemen->hex->GetMapChipObject();
+  Click(static_cast<int>(start->x), static_cast<int>(start->y));
+  ASSERT_EQ(WindowMng::GetInstance()->selectedUnit, pikemen);
+  EXPECT_FALSE(view->moveRangeList.empty());
+  MapChip* goal = MapChipMng::GetInstance()->GetChip(15, 12).Get();
+  ASSERT_TRUE(ContainsHex(pikemen->reachableHexes, goal));
+  MapChipObject* goalCell = goal->GetMapChipObject();
+  Click(static_cast<int>(goalCell->x), static_cast<int>(goalCell->y));
+  for (int i = 0; i < 600 && MoveMng::GetInstance()->IsMoving(); ++i) Frame();
+  EXPECT_EQ(pikemen->hex, goal);
+  // Four hexes of grass and flat ground at two points each.
+  EXPECT_EQ(pikemen->movePoints, points - 8);
+  EXPECT_EQ(pikemen->hexesMoved, 4);
+  EXPECT_EQ(start->mapChip->units.size(), 0u);
+}
+
+}  // namespace
