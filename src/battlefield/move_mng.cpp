@@ -105,7 +105,12 @@ bool MoveMng::BuildRoute(MapChip* from, MapChip* target) {
 void MoveMng::BeginMove(Unit* unit) {
   if (unit == nullptr || unit->attackingFlag != 0 || unit->hex == nullptr) return;
   if (IsMoving()) return;  // one unit at a time
-  if (!BuildRoute(unit->hex, unit->moveTarget)) return;
+  if (!BuildRoute(unit->hex, unit->moveTarget)) {
+    // A computer unit with no way to its goal is done moving, or its turn
+    // would ask it again and again.
+    if (unit->ai) unit->ai->blocked = 1;
+    return;
+  }
   if (unit->ai) {
     MapChip* next = NextHex();
     if (next != nullptr && unit->movePoints < GetMoveCost(unit, unit->hex, next)) {
