@@ -43,16 +43,22 @@ bool Deploying() {
   return OperationMng::GetInstance()->deploying != 0;
 }
 
-void DrawAll(const std::list<MapChipObject*>& list,
-             void (MapChipObject::*draw)(double, double, double, double), double sx, double sy,
-             double ox, double oy) {
-  for (MapChipObject* cell : list) (cell->*draw)(sx, sy, ox, oy);
+// Hexes outside the visible block lie wholly off the view, so the lists
+// (which may hold every hex of the map) are drawn only inside it.
+bool InBlock(const MapChipObject* cell, const VisibleRange& r) {
+  const MapChip* hex = cell->mapChip;
+  if (hex == nullptr) return true;
+  const int c = static_cast<int>(hex->column);
+  const int w = static_cast<int>(hex->row);
+  return c >= r.firstColumn && c < r.endColumn && w >= r.firstRow && w < r.endRow;
 }
 
-void DrawAll(const std::vector<MapChipObject*>& list,
-             void (MapChipObject::*draw)(double, double, double, double), double sx, double sy,
-             double ox, double oy) {
-  for (MapChipObject* cell : list) (cell->*draw)(sx, sy, ox, oy);
+template <class List>
+void DrawAll(const List& list, void (MapChipObject::*draw)(double, double, double, double),
+             const VisibleRange& r, double sx, double sy, double ox, double oy) {
+  for (MapChipObject* cell : list) {
+    if (InBlock(cell, r)) (cell->*draw)(sx, sy, ox, oy);
+  }
 }
 
 // A small mixing step for the layer signature.
@@ -237,7 +243,7 @@ void HexWindow::Draw(double scrollX, double scrollY) {
   if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
   CombatMng* combat = CombatMng::GetInstance();
   if (combat->HasShotObjects()) combat->Draw(scrollX, scrollY, x, y);
-  for (MapChipObject* cell : mistSet) cell->DrawMist(scrollX, scrollY, x, y);
+  DrawAll(mistSet, &MapChipObject::DrawMist, range, scrollX, scrollY, x, y);
   platform::SetBlendMode(platform::Blend::None, 0);
   MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
@@ -249,23 +255,23 @@ void HexWindow::Draw(double scrollX, double scrollY) {
 void HexWindow::DrawOrderOverlays(double sx, double sy) {
   const bool shots = CombatMng::GetInstance()->HasShotObjects();
   if (IsTurnAngleOpen()) {
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, sx, sy, x, y);
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
     if (!shots) {
-      DrawAll(sightArcList, &MapChipObject::DrawMarker, sx, sy, x, y);
-      DrawAll(shotAngleList, &MapChipObject::DrawMarker, sx, sy, x, y);
+      DrawAll(sightArcList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+      DrawAll(shotAngleList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
     }
   }
   if (IsDirectAttackOpen()) {
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, sx, sy, x, y);
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
   } else if (IsBombardmentOpen()) {
-    DrawAll(bombardmentTargets, &MapChipObject::DrawMarker, sx, sy, x, y);
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, sx, sy, x, y);
+    DrawAll(bombardmentTargets, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
   } else {
     const bool individual =
         SelectedUnit() != nullptr && GameSettingMng::GetInstance()->sightDisplay == 1;
-    DrawAll(individual ? overlayList : fogList, &MapChipObject::DrawOverlay, sx, sy, x, y);
+    DrawAll(individual ? overlayList : fogList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
     if (!MoveMng::GetInstance()->IsMoving()) {
-      DrawAll(moveRangeList, &MapChipObject::DrawMarker, sx, sy, x, y);
+      DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
     }
   }
 }

@@ -1,0 +1,140 @@
+// A full frame of the battle map: a 100 x 100 field with 150 units a side,
+// fog of the viewing side and mist, drawn at 800 x 600 and 1920 x 1080 on
+// the headless path.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/los_mng.h"
+#include "battlefield/magic_mng.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
+#include "core/game_setting_mng.h"
+#include "core/loading_mng.h"
+#include "core/shell.h"
+#include "flow/operation_mng.h"
+#include "flow/player_mng.h"
+#include "media/graph_mng.h"
+#include "media/screen_mng.h"
+#include "media/sound_mng.h"
+#include "platform/platform.h"
+#include "ui/hex_window.h"
+#include "ui/window_mng.h"
+
+namespace {
+
+constexpr int kSize = 100;
+constexpr int kPerSide = 150;
+constexpr int kSight = 7;
+
+void Start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  platform::Options options;
+  options.headless = true;
+  options.desktopWidth = 1920;
+  options.desktopHeight = 1080;
+  platform::SetBackBufferSize(1920, 1080);
+  platform::SetClientSize(800, 600);
+  platform::Init(options);
+  const char* root = std::getenv("VH_SOURCE_DIR");
+  baseDirectory = root != nullptr ? root : platform::GetCurrentDir();
+  platform::SetCurrentDir(baseDirectory.c_str());
+  GraphMng::GetInstance();
+  SoundMng::GetInstance();
+  MagicMng::GetInstance();
+  CatalogueUnitMng::GetInstance();
+  LoadingMng* loader = LoadingMng::GetInstance();
+  for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
+}
+
+void Place(int id, int catalogueId, int side, int x, int y, double facing) {
+  CatalogueUnit* type = CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId);
+  MapChip* hex = MapChipMng::GetInstance()->GetChip(x, y).Get();
+  if (type == nullptr || hex == nullptr) return;
+  sp<Unit> unit(new Unit);
+  unit->id = id;
+  unit->type = type;
+  unit->side = side;
+  unit->facing = facing;
+  unit->men = type->men;
+  unit->movePoints = type->movePoints;
+  unit->deployed = 1;
+  unit->searchPoint = 3;
+  unit->picture = unit->SelectUnitImage();
+  unit->PlaceOnHex(hex);
+  UnitMng::GetInstance()->OnMapList(side).push_back(unit);
+}
+
+void MakeField() {
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->Reset();
+  map->columns = kSize;
+  map->rows = kSize;
+  for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kSize; ++y) {
+      sp<MapChip> hex(new MapChip);
+      hex->column = x;
+      hex->row = y;
+      hex->terrain = ((x / 5) * 7 + (y / 4) * 3 + x * y) % 8;
+      if (y % 17 == 8) hex->roads = (1 << 2) | (1 << 3);
+      if ((x + y) % 23 == 0) hex->extras = 1;
+      if ((x * 7 + y * 3) % 19 == 0) hex->mist = 10 + (x + y) % 5 * 10;
+      for (int tx = std::max(0, x - kSight); tx <= std::min(kSize - 1, x + kSight); ++tx) {
+        for (int ty = std::max(0, y - kSight); ty <= std::min(kSize - 1, y + kSight); ++ty) {
+          hex->visibility.Set(tx, ty, true);
+        }
+      }
+      map->grid[HexIndex(x, y)] = hex;
+    }
+  }
+  UnitMng::GetInstance()->Reset();
+  const int blue[] = {1010000, 1020000, 1030000, 1040000, 1050000};
+  const int red[] = {2010000, 2020000, 2030000, 2040000, 2050000};
+  for (int i = 0; i < kPerSide; ++i) {
+    Place(i + 1, blue[i % 5], 0, (i * 7) % kSize, (i * 13) % 40, 0.5);
+    Place(1000 + i, red[i % 5], 1, (i * 11 + 3) % kSize, 30 + (i * 5) % 70, -2.5);
+  }
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  Start();
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  GameSettingMng::GetInstance()->windowWidth = width;
+  GameSettingMng::GetInstance()->windowHeight = height;
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->screenWidth = width;
+  screen->screenHeight = height;
+  OperationMng::GetInstance()->deploying = 0;
+  PlayerMng::GetInstance()->side = 0;
+  MakeField();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->hexWindow->OnScreenResized();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  LOSMng* sight = LOSMng::GetInstance();
+  sight->RecomputeSight();
+  sight->BuildHiddenList();
+  screen->scrollX = 1200;
+  screen->scrollY = 900;
+  windows->hexWindow->OnScrolled();
+  for (auto _ : state) {
+    platform::ClearScreen();
+    screen->Draw();
+    benchmark::ClobberMemory();
+  }
+  windows->ClearWindows();
+}
+BENCHMARK(BM_BattleFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
