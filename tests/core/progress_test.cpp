@@ -9,6 +9,7 @@
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "flow/replay_mng.h"
+#include "media/sound_mng.h"
 #include "support/headless.h"
 #include "ui/hex_window.h"
 #include "ui/object.h"
@@ -38,6 +39,8 @@ class Queues : public ::testing::Test {
   void SetUp() override {
     vhtest::EnsureHeadless();
     progress = ProgressMng::GetInstance();
+    // Made now: its first use queues the sound loads and raises the count.
+    SoundMng::GetInstance();
     Clear();
   }
   void TearDown() override {
