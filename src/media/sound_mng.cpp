@@ -71,11 +71,23 @@ SoundMng::SoundMng() {
   ChangeToBaseDirectory();
   LoadingMng* loading = LoadingMng::GetInstance();
   loading->RaisePending();
-  loading->AddDelegate(Delegate<SoundMng>::Create(this, &SoundMng::ApplyLoopPoints));
+  sp<DelegateBase> job(Delegate<SoundMng>::Create(this, &SoundMng::ApplyLoopPoints));
+  loopPointJob = job;
+  loading->AddDelegate(job);
   loadPending = 1;
 }
 
-SoundMng::~SoundMng() = default;
+// A manager that goes before its job ran takes the job's pointer to it and
+// its share of the pending count along, so the loader neither calls a dead
+// object nor waits for it for good.
+SoundMng::~SoundMng() {
+  if (sp<DelegateBase> job = loopPointJob.Lock()) {
+    static_cast<Delegate<SoundMng>*>(job.Get())->object = nullptr;
+  }
+  LoadingMng* loading = LoadingMng::GetInstance();
+  if (loadPending != 0 && loading->pendingCount > 0) loading->LowerPending();
+  loadPending = 0;
+}
 
 // A file that does not load keeps the failure handle (playing it does
 // nothing) and is logged so that missing data shows at start-up.

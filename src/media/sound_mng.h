@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/sp.h"
+
+class DelegateBase;
+
 constexpr int kMusicCount = 21;
 constexpr int kSoundEffectCount = 13;
 // Shot results name their sound by an index from "bom_1.ogg" (0) to
@@ -68,4 +72,6 @@ class SoundMng {
   int LoadFrom(const char* folder, const char* file);
 
   std::vector<std::string> failedFiles;
+  // The queued loop-point job, told when this manager goes before it runs.
+  wp<DelegateBase> loopPointJob;
 };

@@ -97,6 +97,16 @@ TEST_F(SoundMngTest, LoopStartsAreSetByTheLoaderJobAndLoopedMusicRestartsThere) 
   EXPECT_LT(Rms(out, 2.6, 3.4), 300);
 }
 
+TEST_F(SoundMngTest, AManagerGoneBeforeItsJobLeavesTheLoaderNothingToWaitFor) {
+  LoadingMng* loading = LoadingMng::GetInstance();
+  const int before = loading->pendingCount;
+  Load();
+  sounds.reset();
+  EXPECT_EQ(loading->pendingCount, before);
+  loading->Update();  // the job no longer reaches the dead manager
+  EXPECT_EQ(loading->pendingCount, before);
+}
+
 TEST_F(SoundMngTest, MissingFilesAreListedAndStaySilent) {
   std::remove((base.path() + "/data/sound/effect/bom_4.ogg").c_str());
   std::remove((base.path() + "/data/sound/bgm/k_win.ogg").c_str());
