@@ -1,34 +1,52 @@
 #include "media_fixture.h"
 
+#include <ftw.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "core/shell.h"
 #include "platform/platform.h"
 
-namespace fs = std::filesystem;
-
 namespace mediatest {
 
+// Plain POSIX calls: <filesystem> does not build under the game's charset.
+namespace {
+
+// Makes every folder of `file`'s path below the first existing one.
+void MakeParents(const std::string& file) {
+  for (size_t cut = file.find('/', 1); cut != std::string::npos; cut = file.find('/', cut + 1)) {
+    mkdir(file.substr(0, cut).c_str(), 0755);
+  }
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return std::remove(path);
+}
+
+}  // namespace
+
 TempBase::TempBase() {
-  std::string pattern = (fs::temp_directory_path() / "vh_media_XXXXXX").string();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vh_media_XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  path_ = mkdtemp(buffer.data());
+  const char* made = mkdtemp(buffer.data());
+  path_ = made != nullptr ? made : "";
 }
 
 TempBase::~TempBase() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 void TempBase::WritePng(const std::string& relative, int width, int height, uint32_t rgb) const {
-  fs::path file = fs::path(path_) / relative;
-  fs::create_directories(file.parent_path());
+  const std::string file = path_ + "/" + relative;
+  MakeParents(file);
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
     pixels[i] = (rgb >> 16) & 0xFF;
@@ -46,10 +64,18 @@ void TempBase::WritePng(const std::string& relative, int width, int height, uint
 
 void TempBase::CopySource(const std::string& source, const std::string& relative) const {
   const char* root = std::getenv("VH_SOURCE_DIR");
-  fs::path from = fs::path(root != nullptr ? root : ".") / source;
-  fs::path to = fs::path(path_) / relative;
-  fs::create_directories(to.parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  const std::string from = std::string(root != nullptr ? root : ".") + "/" + source;
+  const std::string to = path_ + "/" + relative;
+  MakeParents(to);
+  FILE* in = std::fopen(from.c_str(), "rb");
+  FILE* out = std::fopen(to.c_str(), "wb");
+  char chunk[65536];
+  size_t n = 0;
+  while (in != nullptr && out != nullptr && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+    std::fwrite(chunk, 1, n, out);
+  }
+  if (in != nullptr) std::fclose(in);
+  if (out != nullptr) std::fclose(out);
 }
 
 uint32_t TableColor(int index) {
