@@ -37,31 +37,51 @@ double TopographyMng::GetTerrainFactor(int terrain) const {
   return terrain >= 0 && terrain < 8 ? terrainFactor[terrain] : 1.0;
 }
 
-int GetMoveCost(const Unit* unit, const MapChip* from, const MapChip* to) {
+StepPricer::StepPricer(const Unit* unit) {
   const int m = unit->type != nullptr ? unit->type->moveType : 0;
-  const bool summonedOrBeast = m == 2 || m == 3;
-  int c = TopographyMng::GetInstance()->GetCost(m, to->terrain);
-  if (to->extras & kExtraRough) c += 1;
-  if (summonedOrBeast && (to->extras & kExtraCover)) c += 3;
-  if (summonedOrBeast && from->hasRoad && to->hasRoad) c = 1;
+  const TopographyMng* table = TopographyMng::GetInstance();
+  for (int terrain = 0; terrain < 8; ++terrain) costs_[terrain] = table->GetCost(m, terrain);
+  summonedOrBeast_ = m == 2 || m == 3;
+  unitSurcharge_ = 0;
   if (unit->IsBeast()) {
     if (unit->lossRate > 0.5) {
-      c += 999;
+      unitSurcharge_ = 999;
     } else if (unit->lossRate > 0.25) {
-      c += 1;
+      unitSurcharge_ = 1;
     }
   } else if (unit->suppression >= 10 && unit->suppression < 30) {
-    c += 1;
+    unitSurcharge_ = 1;
   }
-  const int g = from->height;
-  const int h = to->height;
+}
+
+StepGround StepGround::Of(const MapChip* hex) {
+  StepGround ground;
+  ground.height = hex->height;
+  ground.terrain = hex->terrain >= 0 && hex->terrain < 8 ? static_cast<uint8_t>(hex->terrain) : 255;
+  ground.road = hex->hasRoad;
+  ground.extras = hex->extras;
+  return ground;
+}
+
+int StepPricer::Price(const StepGround& from, const StepGround& to) const {
+  int c = to.terrain < 8 ? costs_[to.terrain] : kImpassable;
+  if (to.extras & kExtraRough) c += 1;
+  if (summonedOrBeast_ && (to.extras & kExtraCover)) c += 3;
+  if (summonedOrBeast_ && from.road && to.road) c = 1;
+  c += unitSurcharge_;
+  const int g = from.height;
+  const int h = to.height;
   if (g < h) {
-    if (!summonedOrBeast || h - g <= 2) return std::max(1, c + (h - g));
+    if (!summonedOrBeast_ || h - g <= 2) return std::max(1, c + (h - g));
     return kImpassable;
   }
   if (g - h > 2) {
-    if (summonedOrBeast) return kImpassable;
+    if (summonedOrBeast_) return kImpassable;
     c += g - h - 2;
   }
   return std::max(1, c);
+}
+
+int GetMoveCost(const Unit* unit, const MapChip* from, const MapChip* to) {
+  return StepPricer(unit).Price(from, to);
 }

@@ -7,8 +7,8 @@
 // and older entries of it are skipped when they come to the front. The
 // queue order, and so every label and predecessor, is the same as the
 // plain rule's; a test holds them side by side on random maps.
+#include <algorithm>
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,41 +23,131 @@ namespace {
 
 constexpr int kMineSurchargeBeast = 8;
 constexpr int kMineSurchargeOther = 4;
+constexpr int kUnvisited = -1;
+
+// One search over the map, by hex index. The constructor clears every
+// hex's search marks (as MapChipMng::ClearSearchMarks) and copies what the
+// search reads into dense tables; the search works on those and Finish
+// writes the labels and predecessors it set back into the hexes.
+class SearchGrid {
+ public:
+  // A route search (wholeMap) reads most of the map, often many times: it
+  // copies every hex's ground and what leaving it costs (mineSurcharge for
+  // known mines). The move range reads few hexes and takes them as they are.
+  explicit SearchGrid(bool wholeMap, int mineSurcharge = 0)
+      : hexes_(kHexSlots, nullptr),
+        ground_(wholeMap ? kHexSlots : 0),
+        leave_(wholeMap ? kHexSlots : 0, 0),
+        label_(kHexSlots, 0),
+        predecessor_(kHexSlots, kUnvisited) {
+    MapChipMng* map = MapChipMng::GetInstance();
+    columns_ = map->ColumnCount();
+    rows_ = map->RowCount();
+    for (int x = 0; x < columns_; ++x) {
+      for (int y = 0; y < rows_; ++y) {
+        const int index = HexIndex(x, y);
+        MapChip* hex = map->grid[index].Get();
+        hexes_[index] = hex;
+        if (hex == nullptr) continue;
+        hex->searchLabel = 0;
+        hex->searchPredecessor = nullptr;
+        if (wholeMap) {
+          ground_[index] = StepGround::Of(hex);
+          leave_[index] = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
+        }
+      }
+    }
+  }
+
+  MapChip* At(int index) const { return hexes_[index]; }
+  const StepGround& Ground(int index) const { return ground_[index]; }
+  int Leave(int index) const { return leave_[index]; }
+  int& Label(int index) { return label_[index]; }
+  bool Visited(int index) const { return predecessor_[index] != kUnvisited; }
+  void Mark(int index, int label, int predecessor) {
+    if (predecessor_[index] == kUnvisited) touched_.push_back(index);
+    label_[index] = label;
+    predecessor_[index] = predecessor;
+  }
+
+  void Finish() {
+    for (int index : touched_) {
+      MapChip* hex = hexes_[index];
+      hex->searchLabel = label_[index];
+      hex->searchPredecessor = hexes_[predecessor_[index]];
+    }
+  }
+
+  // Indices of the six neighbours, -1 where there is none; the border
+  // rules of MapChipMng::GetNeighbours.
+  void Neighbours(int index, int out[6]) const {
+    const int x = index / kHexStride;
+    const int y = index % kHexStride;
+    const int lastColumn = columns_ - 1;
+    const int lastRow = rows_ - 1;
+    if (y % 2 == 0) {
+      out[0] = (x == 0 || y == 0) ? -1 : index - kHexStride - 1;
+      out[1] = y == 0 ? -1 : index - 1;
+      out[4] = (x == 0 || y == lastRow) ? -1 : index - kHexStride + 1;
+      out[5] = y == lastRow ? -1 : index + 1;
+    } else {
+      out[0] = index - 1;
+      out[1] = x == lastColumn ? -1 : index + kHexStride - 1;
+      out[4] = y == lastRow ? -1 : index + 1;
+      out[5] = (x == lastColumn || y == lastRow) ? -1 : index + kHexStride + 1;
+    }
+    out[2] = x == 0 ? -1 : index - kHexStride;
+    out[3] = x == lastColumn ? -1 : index + kHexStride;
+    for (int i = 0; i < 6; ++i) {
+      if (out[i] >= 0 && hexes_[out[i]] == nullptr) out[i] = -1;
+    }
+  }
+
+ private:
+  std::vector<MapChip*> hexes_;
+  std::vector<StepGround> ground_;
+  std::vector<int> leave_;
+  std::vector<int> label_;
+  std::vector<int> predecessor_;
+  std::vector<int> touched_;
+  int columns_ = 0;
+  int rows_ = 0;
+};
 
 int IndexOf(const MapChip* hex) {
   return HexIndex(static_cast<int>(hex->column), static_cast<int>(hex->row));
 }
 
-// The work queue: entries in order, each stamped; an entry is live while
-// its hex has not been taken since the stamp.
+// The work queue of hex indices: entries in order, each stamped; an entry
+// is live while its hex has not been taken since the stamp.
 class WorkQueue {
  public:
   WorkQueue() : takenAt_(kHexSlots, 0) { entries_.reserve(4096); }
 
-  void Push(MapChip* hex) { entries_.push_back({hex, ++clock_}); }
+  void Push(int index) { entries_.push_back({index, ++clock_}); }
 
-  // The front live hex, or null when the queue is empty.
-  MapChip* Front() {
+  // The front live index, or -1 when the queue is empty.
+  int Front() {
     while (head_ < entries_.size()) {
       const Entry& e = entries_[head_];
-      if (e.stamp > takenAt_[IndexOf(e.hex)]) return e.hex;
+      if (e.stamp > takenAt_[e.index]) return e.index;
       ++head_;
     }
-    return nullptr;
+    return -1;
   }
 
-  // Removes every occurrence of hex.
-  void Take(MapChip* hex) { takenAt_[IndexOf(hex)] = ++clock_; }
+  // Removes every occurrence of the index.
+  void Take(int index) { takenAt_[index] = ++clock_; }
 
  private:
   struct Entry {
-    MapChip* hex;
-    uint64_t stamp;
+    int index;
+    uint32_t stamp;
   };
   std::vector<Entry> entries_;
   size_t head_ = 0;
-  uint64_t clock_ = 0;
-  std::vector<uint64_t> takenAt_;
+  uint32_t clock_ = 0;
+  std::vector<uint32_t> takenAt_;
 };
 
 }  // namespace
@@ -65,83 +155,107 @@ class WorkQueue {
 void Unit::CalcMoveRange(HexWindow* view) {
   reachableHexes.clear();
   if (view != nullptr) view->moveRangeList.clear();
-  MapChipMng* map = MapChipMng::GetInstance();
-  map->ClearSearchMarks();
+  SearchGrid grid(false);
   if (!CanMove() || hex == nullptr) return;
   auto list = [this, view](MapChip* h) {
     reachableHexes.push_back(h);
     if (view == nullptr) return;
     if (MapChipObject* cell = h->GetMapChipObject()) view->moveRangeList.push_back(cell);
   };
-  MapChip* start = hex;
-  start->searchLabel = movePoints;
-  start->searchPredecessor = start;
-  list(start);
+  const int start = IndexOf(hex);
+  grid.Mark(start, movePoints, start);
+  list(hex);
   if (endFlag == 0) {
+    const StepPricer pricer(this);
     WorkQueue queue;
     queue.Push(start);
-    while (MapChip* t = queue.Front()) {
-      MapChip* neighbours[6];
-      map->GetNeighbours(t, neighbours);
-      for (MapChip* h : neighbours) {
-        if (h == nullptr) continue;
-        const int c = t->searchLabel - GetMoveCost(this, t, h);
+    for (int t = queue.Front(); t >= 0; t = queue.Front()) {
+      const int left = grid.Label(t);
+      int neighbours[6];
+      grid.Neighbours(t, neighbours);
+      for (int h : neighbours) {
+        if (h < 0) continue;
+        const int c = left - pricer.Price(grid.At(t), grid.At(h));
         if (c < 0) continue;
-        if (h->searchPredecessor == nullptr) {
-          list(h);
-        } else if (h->searchLabel >= c) {
+        if (!grid.Visited(h)) {
+          list(grid.At(h));
+        } else if (grid.Label(h) >= c) {
           continue;
         }
-        h->searchLabel = c;
-        h->searchPredecessor = t;
+        grid.Mark(h, c, t);
         queue.Push(h);
       }
       queue.Take(t);
     }
   }
+  grid.Finish();
   if (view != nullptr) view->ClearRouteMarkers();
 }
 
-void Unit::CalcRouteCosts(MapChip* goal) {
-  MapChipMng* map = MapChipMng::GetInstance();
-  map->ClearSearchMarks();
-  if (hex == nullptr || goal == nullptr) return;
-  MapChip* start = hex;
-  start->searchPredecessor = start;
-  if (endFlag != 0) return;
+void Unit::CalcRouteCosts(MapChip* goalHex) {
   const int mineSurcharge = IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther;
+  SearchGrid grid(true, mineSurcharge);
+  if (hex == nullptr || goalHex == nullptr) return;
+  const int start = IndexOf(hex);
+  const int goal = IndexOf(goalHex);
+  grid.Mark(start, 0, start);
+  if (endFlag != 0) {
+    grid.Finish();
+    return;
+  }
+  const StepPricer pricer(this);
   WorkQueue queue;
-  // The hexes in the queue by label, for the test whether the goal's cost
-  // can still improve.
-  std::set<std::pair<int, MapChip*>> queued;
-  auto push = [&](MapChip* h, int oldLabel, bool wasQueued) {
-    if (wasQueued) queued.erase({oldLabel, h});
-    queued.insert({h->searchLabel, h});
-    queue.Push(h);
-  };
+  // The labels of the queued hexes, lowest on top, for the test whether the
+  // goal's cost can still improve; built when the goal is first labelled.
+  // An entry is stale once its hex has left the queue or has a lower label
+  // (labels only fall while a hex is queued, so no two live entries name
+  // one hex).
+  std::vector<std::pair<int, int>> heap;
+  bool heapBuilt = false;
   std::vector<uint8_t> inQueue(kHexSlots, 0);
-  inQueue[IndexOf(start)] = 1;
-  push(start, 0, false);
-  while (MapChip* e = queue.Front()) {
-    const int g = goal->searchLabel;
-    if (g != 0 && queued.begin()->first >= g) break;
-    MapChip* neighbours[6];
-    map->GetNeighbours(e, neighbours);
-    const int leave =
-        e->searchLabel + e->CountRedUnits() + (e->HasKnownMines(1) ? mineSurcharge : 0);
-    for (MapChip* h : neighbours) {
-      if (h == nullptr) continue;
-      const int f = GetMoveCost(this, e, h) + leave;
-      if (h->searchPredecessor != nullptr && f >= h->searchLabel) continue;
-      const int oldLabel = h->searchLabel;
-      h->searchLabel = f;
-      h->searchPredecessor = e;
-      uint8_t& flag = inQueue[IndexOf(h)];
-      push(h, oldLabel, flag != 0);
-      flag = 1;
+  auto lowerFirst = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    return a.first > b.first;
+  };
+  auto push = [&](int index, int label) {
+    inQueue[index] = 1;
+    if (heapBuilt) {
+      heap.push_back({label, index});
+      std::push_heap(heap.begin(), heap.end(), lowerFirst);
     }
-    queued.erase({e->searchLabel, e});
-    inQueue[IndexOf(e)] = 0;
+    queue.Push(index);
+  };
+  auto lowestQueued = [&]() {
+    if (!heapBuilt) {
+      for (int index = 0; index < kHexSlots; ++index) {
+        if (inQueue[index]) heap.push_back({grid.Label(index), index});
+      }
+      std::make_heap(heap.begin(), heap.end(), lowerFirst);
+      heapBuilt = true;
+    }
+    while (!heap.empty()) {
+      const auto [label, index] = heap.front();
+      if (inQueue[index] && grid.Label(index) == label) return label;
+      std::pop_heap(heap.begin(), heap.end(), lowerFirst);
+      heap.pop_back();
+    }
+    return 0;  // unreachable: the front hex is queued
+  };
+  push(start, 0);
+  for (int e = queue.Front(); e >= 0; e = queue.Front()) {
+    const int g = grid.Label(goal);
+    if (g != 0 && lowestQueued() >= g) break;
+    int neighbours[6];
+    grid.Neighbours(e, neighbours);
+    const int leave = grid.Label(e) + grid.Leave(e);
+    for (int h : neighbours) {
+      if (h < 0) continue;
+      const int f = pricer.Price(grid.Ground(e), grid.Ground(h)) + leave;
+      if (grid.Visited(h) && f >= grid.Label(h)) continue;
+      grid.Mark(h, f, e);
+      push(h, f);
+    }
+    inQueue[e] = 0;
     queue.Take(e);
   }
+  grid.Finish();
 }

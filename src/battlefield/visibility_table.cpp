@@ -15,6 +15,17 @@ uint64_t MaskFrom(int low, int high) {  // bits [low, high) of one word, 0 <= lo
 
 }  // namespace
 
+VisibilityTable::VisibilityTable() : words_(new uint64_t[kWords]()) {}
+
+VisibilityTable::VisibilityTable(const VisibilityTable& other) : VisibilityTable() {
+  std::memcpy(words_.get(), other.words_.get(), sizeof(uint64_t) * kWords);
+}
+
+VisibilityTable& VisibilityTable::operator=(const VisibilityTable& other) {
+  if (this != &other) std::memcpy(words_.get(), other.words_.get(), sizeof(uint64_t) * kWords);
+  return *this;
+}
+
 void VisibilityTable::Set(int x, int y, bool value) {
   const int bit = y * 100 + x;
   const uint64_t mask = uint64_t{1} << (bit & 63);
@@ -26,11 +37,11 @@ void VisibilityTable::Set(int x, int y, bool value) {
 }
 
 void VisibilityTable::Clear() {
-  std::memset(words_, 0, sizeof(words_));
+  std::memset(words_.get(), 0, sizeof(uint64_t) * kWords);
 }
 
 void VisibilityTable::Fill() {
-  std::memset(words_, 0xFF, sizeof(words_));
+  std::memset(words_.get(), 0xFF, sizeof(uint64_t) * kWords);
   words_[kWords - 1] = kLastWordMask;
 }
 
@@ -51,7 +62,7 @@ void VisibilityTable::SetRange(int begin, int end, bool value) {
 
 int VisibilityTable::Count() const {
   int total = 0;
-  for (uint64_t word : words_) total += std::popcount(word);
+  for (int i = 0; i < kWords; ++i) total += std::popcount(words_[i]);
   return total;
 }
 
@@ -99,5 +110,5 @@ bool VisibilityTable::DecodeRuns(const int32_t* runs, size_t count) {
 }
 
 bool VisibilityTable::operator==(const VisibilityTable& other) const {
-  return std::memcmp(words_, other.words_, sizeof(words_)) == 0;
+  return std::memcmp(words_.get(), other.words_.get(), sizeof(uint64_t) * kWords) == 0;
 }

@@ -4,13 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+// The bits live on the heap so that a hex stays small: the searches walk
+// many hexes and touch only their first few fields.
 class VisibilityTable {
  public:
   static constexpr int kBits = 10000;
   static constexpr int kWords = (kBits + 63) / 64;
+
+  VisibilityTable();
+  VisibilityTable(const VisibilityTable& other);
+  VisibilityTable& operator=(const VisibilityTable& other);
 
   bool Test(int x, int y) const { return TestBit(y * 100 + x); }
   void Set(int x, int y, bool value);
@@ -18,7 +25,7 @@ class VisibilityTable {
   void Fill();
   bool TestBit(int bit) const { return (words_[bit >> 6] >> (bit & 63)) & 1u; }
   // The bits as 64-bit words, bit b in word b / 64 at b % 64 (sight counting).
-  const uint64_t* Words() const { return words_; }
+  const uint64_t* Words() const { return words_.get(); }
   // Sets or clears bits [begin, end).
   void SetRange(int begin, int end, bool value);
   int Count() const;
@@ -35,5 +42,5 @@ class VisibilityTable {
   // Length of the run of `value` bits starting at `bit` (up to the end).
   int RunLength(int bit, bool value) const;
 
-  uint64_t words_[kWords] = {};
+  std::unique_ptr<uint64_t[]> words_;
 };

@@ -88,6 +88,7 @@ Marks TakeMarks(int columns, int rows) {
   Marks marks;
   for (int x = 0; x < columns; ++x) {
     for (int y = 0; y < rows; ++y) {
+      if (Hex(x, y) == nullptr) continue;
       marks.labels.push_back(Hex(x, y)->searchLabel);
       marks.predecessors.push_back(Hex(x, y)->searchPredecessor);
     }
@@ -137,7 +138,12 @@ TEST(MoveRange, FootUnitOnFlatGrassReachesTwoStepsEachOnce) {
     EXPECT_LE(GetHexDistance(Hex(4, 4), hex), 2);
     EXPECT_EQ(hex->searchLabel, 4 - 2 * GetHexDistance(Hex(4, 4), hex));  // 0 left is reachable
   }
-  EXPECT_TRUE(view.moveRangeList.empty());  // hexes without cells give the view nothing
+  // The view lists the cells of the reachable hexes, in the same order.
+  std::list<MapChipObject*> cells;
+  for (MapChip* hex : got) {
+    if (MapChipObject* cell = hex->GetMapChipObject()) cells.push_back(cell);
+  }
+  EXPECT_EQ(view.moveRangeList, cells);
 }
 
 TEST(MoveRange, UnitsThatMayNotMoveGetNothing) {
@@ -179,6 +185,13 @@ TEST(MoveRange, SameLabelsPredecessorsAndOrderAsThePlainQueueOnRandomMaps) {
     TestUnit t(beast ? kMiddleBeast : kInfantry, beast ? 3 : (round % 3 == 1 ? 0 : 2),
                8 + round % 30);
     t.unit.hex = Hex(round % columns, (round * 3) % rows);
+    if (round % 2 == 1) {  // holes: empty grid slots are no neighbours
+      for (int k = 0; k < columns * rows / 30; ++k) {
+        const int x = (k * 7 + round) % columns, y = (k * 13 + round * 5) % rows;
+        if (Hex(x, y) != t.unit.hex)
+          MapChipMng::GetInstance()->grid[HexIndex(x, y)] = sp<MapChip>();
+      }
+    }
     t.unit.CalcMoveRange(nullptr);
     const Marks fast = TakeMarks(columns, rows);
     std::vector<MapChip*> fastList(t.unit.reachableHexes.begin(), t.unit.reachableHexes.end());
@@ -188,6 +201,7 @@ TEST(MoveRange, SameLabelsPredecessorsAndOrderAsThePlainQueueOnRandomMaps) {
     ASSERT_TRUE(fast == TakeMarks(columns, rows)) << "round " << round;
 
     MapChip* goal = Hex((round * 5 + 3) % columns, (round * 11 + 1) % rows);
+    if (goal == nullptr) goal = t.unit.hex;
     t.unit.CalcRouteCosts(goal);
     const Marks fastRoute = TakeMarks(columns, rows);
     PlainRouteCosts(&t.unit, goal);

@@ -434,3 +434,44 @@ TEST(ScenarioFile, OpenerRunsTheWholeChain) {
   baseDirectory = savedBase;
   fs::remove_all(base);
 }
+
+TEST(ScenarioFile, LineOfSightRuleOfTheCompiler) {
+  // Row 1 (odd) runs 0..9 left to right; the observer stands at column 0.
+  const char text[] = R"(size 10 3
+sight_range 6
+terrain
+ g g g g g g g g g g
+  g g g b g g g g g g
+ g g g g g g g g g g
+end
+heights
+ 0 0 0 0 0 0 0 0 0 0
+  0 0 0 0 0 0 3 0 0 0
+ 0 0 0 0 0 0 0 0 0 0
+end
+)";
+  scenario::Scenario s;
+  std::string error;
+  ASSERT_TRUE(scenario::Parse(text, &s, &error)) << error;
+  struct Case {
+    int fx, fy, tx, ty;
+    bool sees;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1, true},   // itself
+      {0, 1, 1, 1, true},   // a neighbour
+      {0, 1, 2, 1, true},   // open ground
+      {0, 1, 3, 1, true},   // into the bushes
+      {0, 1, 4, 1, false},  // not through them
+      {0, 1, 2, 0, true},   // past them on another line
+      {5, 1, 7, 1, false},  // behind the hill from low ground
+      {6, 1, 8, 1, true},   // from the hilltop down
+      {6, 1, 2, 1, true},   // from the hilltop over the bushes
+      {0, 0, 7, 0, false},  // beyond the sight range
+      {9, 2, 9, 0, true},   // two rows up, along the edge of two hexes
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scenario::CanSee(s, c.fx, c.fy, c.tx, c.ty), c.sees)
+        << c.fx << "," << c.fy << " -> " << c.tx << "," << c.ty;
+  }
+}
