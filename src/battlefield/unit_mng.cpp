@@ -17,6 +17,7 @@
 #include "flow/game_mode.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "flow/scenario_selection.h"
 #include "flow/skill_lookup.h"
 #include "platform/platform.h"
 
@@ -76,9 +77,11 @@ bool UnitMng::IsPBEMGame() const {
 // ---------------------------------------------------------------------------
 // Armies and reinforcements
 
-void UnitMng::CreateFromFormations() {
-  const int side = PlayerMng::GetInstance()->side;
-  for (auto& [catalogueId, formation] : FormationMng::GetInstance()->formations) {
+// One army into a side's lists: the units of every formation line in map
+// order, captains first, then leaders; headquarters by their type.
+void UnitMng::CreateArmy(const std::map<int, sp<Formation>>& lines, int listSide, int side,
+                         double facing) {
+  for (const auto& [catalogueId, formation] : lines) {
     if (!formation || formation->unit == nullptr) continue;
     int captains = formation->captains;
     int leaders = formation->leaders;
@@ -88,57 +91,35 @@ void UnitMng::CreateFromFormations() {
       unit->movePoints = unit->type->movePoints;
       unit->men = unit->type->men;
       unit->side = side;
+      unit->facing = facing;
       unit->picture = unit->SelectUnitImage();
-      blueOnMap.push_back(unit);
+      OnMapList(listSide).push_back(unit);
       if (captains > 0) {
         unit->commandRank |= kRankCaptain;
-        blueCaptains.push_back(unit);
+        CaptainList(listSide).push_back(unit);
         --captains;
       } else if (leaders > 0) {
         unit->commandRank |= kRankLeader;
-        blueLeaders.push_back(unit);
+        LeaderList(listSide).push_back(unit);
         --leaders;
       }
       if (unit->type->type == 0) {
         unit->commandRank |= kRankHQ;
-        blueHQ.push_back(unit);
+        HQList(listSide).push_back(unit);
       }
     }
   }
 }
 
+void UnitMng::CreateFromFormations() {
+  CreateArmy(FormationMng::GetInstance()->formations, 0, PlayerMng::GetInstance()->side, 0.0);
+}
+
 void UnitMng::CreatePBEMArmies() {
-  // Minimal: the first player's army comes from the scenario selection, which
-  // is not there yet; the local player's formations go to side 1.
-  const int side = PlayerMng::GetInstance()->side;
-  for (auto& [catalogueId, formation] : FormationMng::GetInstance()->formations) {
-    if (!formation || formation->unit == nullptr) continue;
-    int captains = formation->captains;
-    int leaders = formation->leaders;
-    for (int i = 0; i < formation->count; ++i) {
-      sp<Unit> unit(new Unit);
-      unit->type = formation->unit;
-      unit->movePoints = unit->type->movePoints;
-      unit->men = unit->type->men;
-      unit->side = side;
-      unit->facing = std::numbers::pi;
-      unit->picture = unit->SelectUnitImage();
-      redOnMap.push_back(unit);
-      if (captains > 0) {
-        unit->commandRank |= kRankCaptain;
-        redCaptains.push_back(unit);
-        --captains;
-      } else if (leaders > 0) {
-        unit->commandRank |= kRankLeader;
-        redLeaders.push_back(unit);
-        --leaders;
-      }
-      if (unit->type->type == 0) {
-        unit->commandRank |= kRankHQ;
-        redHQ.push_back(unit);
-      }
-    }
-  }
+  CreateArmy(ScenarioSelection::GetInstance()->armyList, 0, OpponentPlayer::GetInstance()->side,
+             0.0);
+  CreateArmy(FormationMng::GetInstance()->formations, 1, PlayerMng::GetInstance()->side,
+             std::numbers::pi);
 }
 
 void UnitMng::AddToKindLists(const sp<Unit>& unit) {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <list>
+#include <map>
 #include <string>
 #include <unordered_map>
 
 #include "core/sp.h"
 
+class Formation;
 class Unit;
 
 class UnitMng {
@@ -93,6 +95,7 @@ class UnitMng {
  private:
   UnitMng();
   void PlaceLoaded(const sp<Unit>& unit, bool fromSave);
+  void CreateArmy(const std::map<int, sp<Formation>>& lines, int listSide, int side, double facing);
   void RemoveFromFirstRankList(const sp<Unit>& unit);
   void RefreshSideToMove(Unit* unit, int skill);
   void RefreshOtherSide(Unit* unit, int skill);

@@ -4,16 +4,22 @@
 #include <unordered_set>
 
 #include "battlefield/catalogue_unit.h"
+#include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/record_io.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "combat/combat_mng.h"
 #include "core/delegate.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "flow/load_mng.h"
+#include "flow/operation_class.h"
+#include "flow/operation_mng.h"
 #include "platform/platform.h"
+#include "ui/window.h"
+#include "ui/window_mng.h"
 
 namespace {
 
@@ -181,6 +187,32 @@ bool UnitMng::RelinkAll(std::string* error) {
   return true;
 }
 
+namespace {
+
+bool IsBattleSave(int kind) {
+  return kind == 2 || kind == 6 || kind == 8;
+}
+
+void QueueCombatStep(FILE* file) {
+  CombatMng* combats = CombatMng::GetInstance();
+  combats->file = file;
+  combats->savePending = 1;
+  LoadingMng::GetInstance()->AddDelegate(
+      Delegate<CombatMng>::Create(combats, &CombatMng::LoadStep));
+}
+
+// A scenario map read into an existing screen: the panels rebuild on it.
+void RebuildWindows() {
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearHover();
+  const std::list<sp<Window>> panels = windows->windows;
+  for (const sp<Window>& panel : panels) {
+    if (panel) panel->Rebuild();
+  }
+}
+
+}  // namespace
+
 void UnitMng::FinishLoadStep() {
   if (postLoadPending == 0) return;
   postLoadPending = 0;
@@ -190,12 +222,24 @@ void UnitMng::FinishLoadStep() {
     ReportBadSection(error);
     return;
   }
+  if (IsBattleSave(loadKind)) {
+    QueueCombatStep(file);
+  } else {
+    RebuildWindows();
+  }
   if (loadKind == 1) {
     if (IsPBEMGame()) {
       CreatePBEMArmies();
     } else {
       CreateFromFormations();
     }
+    if (sp<OperationClass> operation = OperationMng::GetInstance()->GetOperation()) {
+      operation->PlaceStartingUnits();
+    }
     LoadingMng::GetInstance()->LowerPending();
   }
+  WindowMng* windows = WindowMng::GetInstance();
+  if (loadKind == 1 || IsBattleSave(loadKind)) windows->BuildTacticsScreen();
+  if (windows->hexWindow == nullptr && !IsTacticsScene()) return;
+  LOSMng::GetInstance()->AddAllUnitSight();
 }

@@ -2,6 +2,8 @@
 
 #include "battlefield/unit.h"
 #include "combat/combat.h"
+#include "core/delegate.h"
+#include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "ui/object.h"
 
@@ -47,4 +49,14 @@ void CombatMng::CancelBooking(Unit* unit) {
       return;
     }
   }
+}
+
+void CombatMng::LoadStep() {
+  if (savePending == 0) return;
+  ProgressMng* progress = ProgressMng::GetInstance();
+  progress->tailFile = file;
+  progress->tailPending = 1;
+  LoadingMng::GetInstance()->AddDelegate(
+      Delegate<ProgressMng>::Create(progress, &ProgressMng::LoadTail));
+  savePending = 0;
 }

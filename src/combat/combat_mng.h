@@ -51,6 +51,9 @@ class CombatMng {
   // Minimal for the hex section's save chain: the combat section's step and
   // its chain state (the step itself comes with the combats).
   void SaveStep();
+  // Minimal: hands the file on to the effect tail, which ends the chain (the
+  // combat section itself comes with the combats).
+  void LoadStep();
   FILE* file = nullptr;
   uint8_t savePending = 0;
 

@@ -1,7 +1,10 @@
 #include "flow/operation_class.h"
 
 #include "battlefield/los_mng.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
 #include "battlefield/record_io.h"
+#include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "flow/operation_mng.h"
 
@@ -29,4 +32,16 @@ sp<OperationClass> CreateOperationClass(int number) {
   sp<OperationClass> script(new OperationClass);
   script->operationNumber = number;
   return script;
+}
+
+void OperationClass::PlaceStartingUnits() {
+  MapChipMng* map = MapChipMng::GetInstance();
+  const int rows = map->RowCount();
+  if (rows <= 0) return;
+  int row = 0;
+  for (const sp<Unit>& unit : UnitMng::GetInstance()->blueOnMap) {
+    if (unit->deployed != 0) continue;
+    if (MapChip* hex = map->GetChip(0, row).Get()) unit->PlaceOnHex(hex);
+    row = (row + 1) % rows;
+  }
 }

@@ -21,6 +21,9 @@ class OperationClass {
   virtual bool SaveState(FILE* file) const;
   virtual bool LoadState(FILE* file);
   virtual void OnPhaseStart();
+  // Puts side 0's units that are not deployed yet on the first column, one
+  // row after the other (the play-by-e-mail script overrides it).
+  virtual void PlaceStartingUnits();
 
   uint8_t finishHandled = 0;
   int32_t operationNumber = 0;

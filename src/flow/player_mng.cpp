@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include "battlefield/record_io.h"
+#include "media/graph_mng.h"
 #include "platform/platform.h"
 
 namespace {
@@ -237,4 +238,10 @@ bool OpponentPlayer::Load(FILE* file, std::string* error) {
   if (!LoadPlayerRecord(file, &record, error)) return false;
   FromRecord(record);
   return true;
+}
+
+int GetSkillLevelImage(int level) {
+  constexpr int kFirstSkillPicture = 132;  // parts/skilllevel1.png
+  if (level < 1 || level > 3) return 0;
+  return GraphMng::GetInstance()->GetPicture(kFirstSkillPicture + level - 1);
 }

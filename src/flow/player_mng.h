@@ -90,3 +90,7 @@ class OpponentPlayer {
   PlayerRecord ToRecord() const;
   void FromRecord(const PlayerRecord& record);
 };
+
+// The picture of a skill level: "skilllevel1.png" to "skilllevel3.png" for
+// levels 1 to 3, none (0) for any other level.
+int GetSkillLevelImage(int level);

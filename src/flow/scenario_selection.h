@@ -3,7 +3,12 @@
 // the file section come with their own work.
 #pragma once
 
+#include <map>
 #include <string>
+
+#include "core/sp.h"
+
+class Formation;
 
 class ScenarioSelection {
  public:
@@ -11,6 +16,8 @@ class ScenarioSelection {
   virtual ~ScenarioSelection();
 
   std::string scenarioName;  // file name in the scenario folder
+  // Minimal for the army creation: the first player's army (side 0).
+  std::map<int, sp<Formation>> armyList;  // by catalogue id
 
  private:
   ScenarioSelection() = default;

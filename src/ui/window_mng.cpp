@@ -3,6 +3,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
+#include "flow/game_mode.h"
 #include "flow/scene_mng.h"
 #include "media/key_input_mng.h"
 #include "media/screen_mng.h"
@@ -259,4 +260,15 @@ void WindowMng::ClearWindows() {
   screen->scrollX = 0;
   screen->scrollY = 0;
   old.clear();
+}
+
+void WindowMng::BuildTacticsScreen() {
+  ClearWindows();
+  CreateHexWindow();
+  CreateReplayWindow();
+  CreateMenuWindow();
+  CreateLogWindow();
+  CreateMiniMapWindow();
+  sp<GameMode> mode = GameSettingMng::GetInstance()->GetGameMode();
+  if (mode && mode->GetKind() == 2) CreateInputPasswordWindow();
 }

@@ -49,6 +49,9 @@ class WindowMng {
   Window* BuildPBEMSettingScreen();
   Window* BuildSingleSettingScreen();
   Window* CreateInputPasswordWindow();
+  // The battle screen: map view, replay, menu, log and minimap panels, and
+  // in a play-by-e-mail game the password window on top.
+  void BuildTacticsScreen();
 
   // Removers (the six that return void with no argument also serve as
   // delegate targets of queued effects).
