@@ -156,6 +156,36 @@ void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transpar
   }
 }
 
+bool SharesPixels(const SDL_Surface* a, const SDL_Surface* b) {
+  auto begin = [](const SDL_Surface* s) { return static_cast<const uint8_t*>(s->pixels); };
+  auto end = [&](const SDL_Surface* s) { return begin(s) + (s->h - 1) * s->pitch + s->w * 4; };
+  return begin(a) < end(b) && begin(b) < end(a);
+}
+
+// The picture of `image` to draw: a copy when it shares pixels with the target
+// (the target itself or a sub-image of it), so no pixel is read after it was
+// written. nullptr for an invalid handle.
+class Source {
+ public:
+  explicit Source(int image) : surface_(detail::ImageSurface(image)) {
+    SDL_Surface* dst = detail::TargetSurface();
+    if (surface_ != nullptr && dst != nullptr && SharesPixels(surface_, dst)) {
+      copy_ = SDL_DuplicateSurface(surface_);
+      surface_ = copy_;
+    }
+  }
+  ~Source() {
+    if (copy_ != nullptr) SDL_FreeSurface(copy_);
+  }
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  SDL_Surface* get() const { return surface_; }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Surface* copy_ = nullptr;
+};
+
 }  // namespace
 
 Color GetColor(int red, int green, int blue) {
@@ -219,12 +249,14 @@ void DrawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
 }
 
 void DrawImage(int x, int y, int image, bool transparent) {
-  SDL_Surface* src = detail::ImageSurface(image);
+  Source source(image);
+  SDL_Surface* src = source.get();
   if (src) detail::BlitToTarget(src, nullptr, x, y, transparent);
 }
 
 void DrawImageStretched(int x1, int y1, int x2, int y2, int image, bool transparent) {
-  SDL_Surface* src = detail::ImageSurface(image);
+  Source source(image);
+  SDL_Surface* src = source.get();
   if (!src || x1 == x2 || y1 == y2) return;
   if (x2 - x1 == src->w && y2 - y1 == src->h) {
     detail::BlitToTarget(src, nullptr, x1, y1, transparent);
@@ -241,7 +273,8 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, bool transpar
 
 void DrawImageRotated(double cx, double cy, double scale, double angle, int image,
                       bool transparent) {
-  SDL_Surface* src = detail::ImageSurface(image);
+  Source source(image);
+  SDL_Surface* src = source.get();
   if (!src || !(scale > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle)) {
     return;
   }
@@ -295,7 +328,7 @@ Sampling CurrentSampling() {
 
 void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, bool transparent) {
   SDL_Surface* dst = TargetSurface();
-  if (!dst || !src || src == dst) return;
+  if (!dst || !src) return;
   SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, src->w, src->h};
   // Clip the source rectangle to the source, then to the target.
   if (r.x < 0) dx -= r.x, r.w += r.x, r.x = 0;

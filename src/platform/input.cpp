@@ -269,8 +269,10 @@ void HandleInputEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       // Keys released while another window had the focus never arrive.
+      // (A field's hidden keys too, or their next press would stay hidden.)
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         std::memset(keys, 0, sizeof keys);
+        std::memset(swallowed, 0, sizeof swallowed);
         buttons = 0;
       }
       break;

@@ -165,8 +165,9 @@ int MakeTextInput(int maxLength, bool cancelable, bool halfWidthOnly, bool digit
 
 void ActivateTextInput(int field) {
   Field* f = Find(field);
-  Reg().active = f != nullptr ? field : 0;
-  detail::EnableTextInput(f != nullptr && f->state == 0);
+  if (f == nullptr) return;  // an invalid handle leaves the focus where it is
+  Reg().active = field;
+  detail::EnableTextInput(f->state == 0);
 }
 
 int CheckTextInput(int field) {

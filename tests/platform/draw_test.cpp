@@ -227,6 +227,30 @@ TEST_F(DrawTest, SubImagesShareTheirParentsPixels) {
   EXPECT_EQ(platform::SubImage(5, 5, 4, 4, parent), -1);
   EXPECT_EQ(platform::SubImage(-1, 0, 2, 2, parent), -1);
   EXPECT_EQ(platform::SubImage(0, 0, 0, 2, parent), -1);
+  // A view drawn onto its own parent reads the pixels as they were.
+  platform::SetDrawTarget(parent);
+  int row = platform::SubImage(0, 7, 3, 1, parent);
+  auto reset = [] {
+    platform::DrawBox(0, 7, 8, 8, 0, true);
+    platform::DrawPixel(0, 7, kRed), platform::DrawPixel(1, 7, kGreen);
+    platform::DrawPixel(2, 7, kBlue);
+  };
+  auto rowColours = [] {
+    std::string out;
+    for (int x = 0; x < 8; ++x) {
+      Color c = platform::ReadPixel(x, 7);
+      out += c == kRed ? 'R' : c == kGreen ? 'G' : c == kBlue ? 'B' : '.';
+    }
+    return out;
+  };
+  reset();
+  platform::DrawImage(1, 7, row, false);
+  EXPECT_EQ(rowColours(), "RRGB....");
+  reset();
+  platform::DrawImageStretched(1, 7, 7, 8, row, false);
+  EXPECT_EQ(rowColours(), "RRRGGBB.");
+  platform::DeleteImage(row);
+  platform::SetDrawTarget(screen_);
   // The parent gone, the views still hold its pixels.
   platform::DeleteImage(parent);
   platform::DrawImage(30, 30, sub, false);

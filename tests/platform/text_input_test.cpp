@@ -162,10 +162,27 @@ TEST_F(TextInputTest, HundredsOfFieldsComeAndGoWithoutLeaks) {
     ASSERT_EQ(platform::CheckTextInput(f), -1);
     ASSERT_EQ(platform::TextInputCount(), baseline_);
   }
+  // Hundreds alive at once keep their own text.
+  std::vector<int> live;
+  for (int i = 0; i < 300; ++i) {
+    live.push_back(Make(5, true, true, true));
+    InjectText(std::to_string(i));
+  }
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(platform::GetTextInputNumber(live[i]), i);
   EXPECT_EQ(platform::MakeTextInput(0, true, true, true), -1);
-  platform::DeleteTextInput(12345678);
-  platform::ActivateTextInput(-1);
-  EXPECT_EQ(platform::GetTextInputString(-1), "");
+  // Invalid and deleted handles do nothing, not even take the focus away.
+  int gone = platform::MakeTextInput(5, true, true, true);
+  platform::DeleteTextInput(gone);
+  for (int bad : {-1, 0, gone, 12345678}) {
+    platform::ActivateTextInput(bad);
+    platform::SetTextInputString(bad, "1");
+    platform::DeleteTextInput(bad);
+    EXPECT_EQ(platform::CheckTextInput(bad), -1);
+    EXPECT_EQ(platform::GetTextInputString(bad), "");
+    EXPECT_EQ(platform::GetTextInputNumber(bad), -1);
+  }
+  InjectText("7");
+  EXPECT_EQ(platform::GetTextInputString(live.back()), "2997");
 }
 
 TEST_F(TextInputTest, DrawsItsTextMaskedOrNotAndACursorWhileTyping) {
