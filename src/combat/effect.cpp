@@ -79,6 +79,11 @@ bool ReadResultSet(FILE* file, SavedResultSet* set) {
 
 }  // namespace
 
+void UnitHandle::Set(Unit* unit) {
+  observed_ = wp<Unit>::OfOwned(unit);
+  unowned_ = unit != nullptr && !observed_ ? unit : nullptr;
+}
+
 MapChip* ResolveSavedHex(double column, double row) {
   MapChipMng* chips = MapChipMng::GetInstance();
   if (!std::isfinite(column) || !std::isfinite(row)) return nullptr;
@@ -105,7 +110,7 @@ void Effect::AddCombatResultSet(int picture, int sound, double x, double y,
   set->sound = sound;
   set->x = x;
   set->y = y;
-  set->destroyedUnits = units;
+  set->destroyedUnits.assign(units.begin(), units.end());
   resultSets.push_back(sp<CombatResultSet>(set));
 }
 

@@ -15,13 +15,36 @@ class Unit;
 class Magic;
 class LogList;
 
+// A unit an effect names. Effects wait in queues and replay maps while units
+// come and go: a unit that a holder owns is observed, so once it has died it
+// reads as none; a unit that no holder owns is kept as given.
+class UnitHandle {
+ public:
+  UnitHandle() = default;
+  UnitHandle(Unit* unit) { Set(unit); }  // as the plain pointer it replaces
+  UnitHandle& operator=(Unit* unit) {
+    Set(unit);
+    return *this;
+  }
+
+  Unit* Get() const { return unowned_ != nullptr ? unowned_ : observed_.Get(); }
+  operator Unit*() const { return Get(); }
+  Unit* operator->() const { return Get(); }
+
+ private:
+  void Set(Unit* unit);
+
+  wp<Unit> observed_;
+  Unit* unowned_ = nullptr;
+};
+
 // The results of one shot of a combat record.
 struct CombatResultSet {
   int32_t picture = 0;  // picture table index: 135 miss, 50 hit, 51 no penetration, 52 destroyed
   int32_t sound = 0;    // sound effect index, 0 "bom_1.ogg" .. 6
   double x = 0;
   double y = 0;
-  std::list<Unit*> destroyedUnits;
+  std::list<UnitHandle> destroyedUnits;
 };
 
 struct EffectPoint {
@@ -51,8 +74,8 @@ class Effect {
   MapChip* hex = nullptr;
   double value = 0;
   Object* object = nullptr;  // run time only
-  Unit* unit = nullptr;
-  Unit* secondUnit = nullptr;
+  UnitHandle unit;
+  UnitHandle secondUnit;
   int32_t param = 0;
   Magic* magic = nullptr;
   std::list<MapChip*> route;

@@ -220,6 +220,16 @@ class wp {
   }
   ~wp() { Drop(); }
 
+  // An observer of a raw object that a live family owns; none otherwise (a
+  // new sp of an unowned object would delete it).
+  static wp OfOwned(T* object) {
+    wp observer;
+    if (object == nullptr) return observer;
+    sp_detail::Cells* family = sp_detail::FindFamily(sp_detail::ObjectKey(object));
+    if (family != nullptr && family->strong > 0) observer.Observe(family, object);
+    return observer;
+  }
+
   wp& operator=(const wp& other) {
     Assign(other.cells_, other.object_, other.Alive());
     return *this;

@@ -12,6 +12,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "combat/battlefield_effects.h"
 #include "combat/effect_factory.h"
 #include "combat/interface_effects.h"
 #include "combat/log.h"
@@ -139,7 +140,8 @@ TEST_F(EffectRecords, EveryFieldSurvivesTheRoundTrip) {
   EXPECT_EQ(set.sound, 3);
   EXPECT_EQ(set.x, 100.5);
   EXPECT_EQ(set.y, 200.25);
-  EXPECT_EQ(set.destroyedUnits, (std::list<Unit*>{first.Get(), second.Get()}));
+  EXPECT_EQ(std::list<Unit*>(set.destroyedUnits.begin(), set.destroyedUnits.end()),
+            (std::list<Unit*>{first.Get(), second.Get()}));
   EXPECT_TRUE(loaded->resultSets.back()->destroyedUnits.empty());
   ASSERT_EQ(loaded->logLines.size(), 1u);
   const std::list<sp<Log>>& pieces = loaded->logLines.front()->pieces;
@@ -150,6 +152,30 @@ TEST_F(EffectRecords, EveryFieldSurvivesTheRoundTrip) {
   EXPECT_EQ(pieces.front()->text, "敵");
   EXPECT_EQ(pieces.back()->hex, Chip(2, 2));
   EXPECT_EQ(pieces.back()->text, "座標(2,2)を");
+  EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
+}
+
+TEST_F(EffectRecords, AUnitThatDiesWhileTheEffectWaitsReadsAsNone) {
+  sp<Unit> gone(new Unit);
+  gone->id = 7003;
+  DealDamageLossRateEffect effect;
+  effect.unit = gone.Get();
+  effect.secondUnit = first.Get();
+  effect.AddCombatResultSet(52, 0, 0, 0, {gone.Get(), first.Get()});
+  gone.Reset();
+  EXPECT_EQ(effect.unit, nullptr);
+  EXPECT_EQ(effect.secondUnit, first.Get());
+  long size = 0;
+  sp<Effect> loaded = RoundTrip(effect, &size);
+  EXPECT_EQ(loaded->unit, nullptr);
+  EXPECT_EQ(loaded->secondUnit, first.Get());
+  ASSERT_EQ(loaded->resultSets.size(), 1u);
+  const std::list<UnitHandle>& destroyed = loaded->resultSets.front()->destroyedUnits;
+  EXPECT_EQ(std::list<Unit*>(destroyed.begin(), destroyed.end()), std::list<Unit*>{first.Get()});
+  // A unit that no holder owns is kept as given.
+  Unit local;
+  effect.unit = &local;
+  EXPECT_EQ(effect.unit, &local);
   EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
 }
 
