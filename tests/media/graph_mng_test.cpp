@@ -99,12 +99,15 @@ TEST_F(GraphMngTest, FacesAreCutToTheirAspectAndPortraitsFollowCharacterNumbers)
   EXPECT_EQ(height, 100);
   EXPECT_EQ(ColorOf(graphs->GetPicture(124)), mediatest::TableColor(124));
 
+  // The portraits are filled once, maybe from an earlier load of the same
+  // files: the pictures' colours tell which face each one is.
   CharacterMng* characters = CharacterMng::GetInstance();
   for (int character = 1; character <= 11; ++character) {
-    EXPECT_EQ(characters->GetPortrait(character), graphs->GetPicture(112 + character));
+    EXPECT_EQ(ColorOf(characters->GetPortrait(character)), mediatest::TableColor(112 + character))
+        << character;
   }
-  EXPECT_EQ(characters->GetPortrait(100), graphs->GetPicture(124));
-  EXPECT_EQ(characters->GetPortrait(101), graphs->GetPicture(125));
+  EXPECT_EQ(ColorOf(characters->GetPortrait(100)), mediatest::TableColor(124));
+  EXPECT_EQ(ColorOf(characters->GetPortrait(101)), mediatest::TableColor(125));
   for (int character : {0, 12, 99, 102, -1, 5000}) {
     EXPECT_EQ(characters->GetPortrait(character), 0) << character;
   }
