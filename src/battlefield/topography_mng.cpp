@@ -63,25 +63,6 @@ StepGround StepGround::Of(const MapChip* hex) {
   return ground;
 }
 
-int StepPricer::Price(const StepGround& from, const StepGround& to) const {
-  int c = to.terrain < 8 ? costs_[to.terrain] : kImpassable;
-  if (to.extras & kExtraRough) c += 1;
-  if (summonedOrBeast_ && (to.extras & kExtraCover)) c += 3;
-  if (summonedOrBeast_ && from.road && to.road) c = 1;
-  c += unitSurcharge_;
-  const int g = from.height;
-  const int h = to.height;
-  if (g < h) {
-    if (!summonedOrBeast_ || h - g <= 2) return std::max(1, c + (h - g));
-    return kImpassable;
-  }
-  if (g - h > 2) {
-    if (summonedOrBeast_) return kImpassable;
-    c += g - h - 2;
-  }
-  return std::max(1, c);
-}
-
 int GetMoveCost(const Unit* unit, const MapChip* from, const MapChip* to) {
   return StepPricer(unit).Price(from, to);
 }

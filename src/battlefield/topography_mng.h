@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "battlefield/map_chip.h"
+
 class MapChip;
 class Unit;
 
@@ -52,3 +54,23 @@ class StepPricer {
   bool summonedOrBeast_;
   int unitSurcharge_;  // wounds of beasts, suppression of others
 };
+
+// Inline: the searches call it for every step they look at.
+inline int StepPricer::Price(const StepGround& from, const StepGround& to) const {
+  int c = to.terrain < 8 ? costs_[to.terrain] : kImpassable;
+  if (to.extras & kExtraRough) c += 1;
+  if (summonedOrBeast_ && (to.extras & kExtraCover)) c += 3;
+  if (summonedOrBeast_ && from.road && to.road) c = 1;
+  c += unitSurcharge_;
+  const int g = from.height;
+  const int h = to.height;
+  if (g < h) {
+    if (!summonedOrBeast_ || h - g <= 2) return (c + (h - g) > 1 ? c + (h - g) : 1);
+    return kImpassable;
+  }
+  if (g - h > 2) {
+    if (summonedOrBeast_) return kImpassable;
+    c += g - h - 2;
+  }
+  return c > 1 ? c : 1;
+}

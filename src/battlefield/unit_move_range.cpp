@@ -122,7 +122,7 @@ int IndexOf(const MapChip* hex) {
 // is live while its hex has not been taken since the stamp.
 class WorkQueue {
  public:
-  WorkQueue() : takenAt_(kHexSlots, 0) { entries_.reserve(4096); }
+  WorkQueue() : takenAt_(kHexSlots, 0) { entries_.reserve(2 * kHexSlots); }
 
   void Push(int index) { entries_.push_back({index, ++clock_}); }
 
