@@ -41,10 +41,25 @@ constexpr const char* kDialogTitle = "ファイルを開く";
 platform::FileDialog saveDialog;
 platform::FileDialog openDialog;
 
-// The last '\' or '/' splits a game path into folder (with its separator)
-// and file name.
+void ListFolder(const char* folder, const char* pattern, std::list<std::string>& names) {
+  ChangeToBaseDirectory();
+  platform::SetCurrentDir(folder);
+  for (const std::string& name : platform::ListFiles(pattern)) names.push_back(name);
+}
+
+}  // namespace
+
 void SplitPath(const std::string& path, std::string* folder, std::string* name) {
-  const std::size_t cut = path.find_last_of("\\/");
+  // A Shift-JIS character may end in the byte of '\': step over both bytes.
+  std::size_t cut = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (platform::IsSjisLead(byte) && i + 1 < path.size()) {
+      ++i;
+    } else if (byte == '\\' || byte == '/') {
+      cut = i;
+    }
+  }
   if (cut == std::string::npos) {
     folder->clear();
     *name = path;
@@ -53,14 +68,6 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
     *name = path.substr(cut + 1);
   }
 }
-
-void ListFolder(const char* folder, const char* pattern, std::list<std::string>& names) {
-  ChangeToBaseDirectory();
-  platform::SetCurrentDir(folder);
-  for (const std::string& name : platform::ListFiles(pattern)) names.push_back(name);
-}
-
-}  // namespace
 
 void ChangeToBaseDirectory() {
   if (!baseDirectory.empty()) platform::SetCurrentDir(baseDirectory.c_str());

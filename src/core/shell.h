@@ -50,6 +50,9 @@ void LoadFont();
 std::string GetFontFamilyName(const std::string& fileName);
 std::string GetFontPath();
 bool IsSameString(const std::string& a, const std::string& b);
+// Splits a game path at its last '\' or '/' into the folder (with the
+// separator) and the file name; Shift-JIS names are kept whole.
+void SplitPath(const std::string& path, std::string* folder, std::string* name);
 // Makes the base folder current again.
 void ChangeToBaseDirectory();
 

@@ -21,6 +21,27 @@ TEST(Shell, KnownFontFilesNameTheirFamilies) {
   EXPECT_EQ(GetFontFamilyName("other.ttf"), "");
 }
 
+TEST(Shell, PathsSplitAtTheLastSeparatorAndKeepShiftJisNamesWhole) {
+  // "表" and "ソ" end in the byte of '\' in Shift-JIS.
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {{"data\\save\\表.sav", "data\\save\\", "表.sav"},
+                        {"data\\表\\ソ", "data\\表\\", "ソ"},
+                        {"表ソ.sav", "", "表ソ.sav"},
+                        {"a/b\\c.sav", "a/b\\", "c.sav"},
+                        {"plain.sav", "", "plain.sav"}};
+  for (const Case& c : cases) {
+    std::string folder = "x";
+    std::string name;
+    SplitPath(c.path, &folder, &name);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
 TEST(Shell, TheFontOfTheFirstExtensionWinsAndTheGameStartsWithoutOne) {
   vhtest::EnsureHeadless();
   const std::string savedDir = platform::GetCurrentDir();
