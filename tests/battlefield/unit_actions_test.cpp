@@ -26,6 +26,7 @@
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
 #include "support/headless.h"
+#include "ui/window_mng.h"
 
 namespace {
 
@@ -440,6 +441,26 @@ TEST_F(UnitActions, DataSheetOnlyForOwnOrIdentifiedUnits) {
       EXPECT_EQ(queue.front()->param, unit->type->id);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitActions, EndActionFinishesAndDeselects) {
+  Unit* unit = Make(Type(2, rifle), 0, 3, 3);
+  unit->entrenchment = 2;
+  unit->entrenchmentStarted = 1;
+  WindowMng::GetInstance()->selectedUnit = unit;
+  unit->EndAction();
+  EXPECT_EQ(unit->endFlag, 1);
+  EXPECT_EQ(unit->entrenchment, 0);
+  EXPECT_EQ(unit->entrenchmentStarted, 0);
+  EXPECT_EQ(WindowMng::GetInstance()->selectedUnit, nullptr);
+  OperationMng::GetInstance()->deploying = 1;
+  Unit* placed = Make(Type(2, rifle), 0, 4, 3);
+  placed->EndAction();
+  EXPECT_EQ(placed->endFlag, 0);  // the deployment never finishes a unit
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ class UnitLoadSteps : public testing::Test {
     LoadingMng::GetInstance()->jobs.clear();
     LoadingMng::GetInstance()->pendingCount = 1;
     ProgressMng::GetInstance()->exitRequested = 0;
+    CombatMng::GetInstance()->savePending = 0;
   }
   void TearDown() override {
     UnitMng::GetInstance()->Reset();
