@@ -114,7 +114,7 @@ void UnitSelectEffect::Apply() {
   Unit* first = hex->units.front();
   WindowMng* windows = WindowMng::GetInstance();
   windows->SelectUnit(first);
-  if (first != nullptr) first->CalcMoveRange(static_cast<HexWindow*>(windows->hexWindow));
+  if (first != nullptr) first->CalcMoveRange(dynamic_cast<HexWindow*>(windows->hexWindow));
 }
 
 RemoveObjectEffect::RemoveObjectEffect() {
@@ -146,7 +146,7 @@ void FinishTurnAngleInterruptShotEffect::Apply() {
     turned->facing = value;
   }
   windows->SelectUnit(nullptr);
-  if (auto* view = static_cast<HexWindow*>(windows->hexWindow)) view->moveRangeList.clear();
+  if (auto* view = dynamic_cast<HexWindow*>(windows->hexWindow)) view->moveRangeList.clear();
   ProgressMng::GetInstance()->AddEffect(new RemoveTurnAngleWindowEffect);
 }
 
@@ -237,8 +237,17 @@ SetCurrentCombatGraphObjectEffect::SetCurrentCombatGraphObjectEffect() {
   typeId = 31;
 }
 
+// Only a shot object still on the combat manager's list is taken: the named
+// one may have been dropped (a cleared screen) while the effect waited.
 void SetCurrentCombatGraphObjectEffect::Apply() {
-  CombatMng::GetInstance()->currentGraphObject = ObserveOwned(object);
+  CombatMng* combat = CombatMng::GetInstance();
+  combat->currentGraphObject = nullptr;
+  for (const sp<Object>& shot : combat->graphObjects) {
+    if (shot && shot.Get() == object) {
+      combat->currentGraphObject = shot;
+      return;
+    }
+  }
 }
 
 ResetLogWindowScrollEffect::ResetLogWindowScrollEffect() {

@@ -187,6 +187,7 @@ bool WindowMng::Unlink(Window* window) {
     windows.erase(it);
     if (hoverWindow.Get() == window) ClearHover();
     CloseEntryOf(window);
+    ForgetKind(window);
     return true;
   }
   return false;
@@ -236,14 +237,24 @@ void WindowMng::RemoveInputPasswordWindow() {
   RemoveKind(inputPasswordWindow);
 }
 
-void WindowMng::ClearKindPointers() {
-  for (Window** pointer :
-       {&hexWindow, &menuWindow, &stackWindow, &combatStackWindow, &turnAngleWindow, &logWindow,
-        &replayWindow, &messageWindow, &formationWindow, &unitDataWindow, &configWindow,
-        &bombardmentWindow, &transportWindow, &directAttackWindow, &confirmWindow,
-        &pbemSettingWindow, &singleSettingWindow, &inputPasswordWindow}) {
-    *pointer = nullptr;
+std::array<Window**, 18> WindowMng::KindPointers() {
+  return {&hexWindow,           &menuWindow,         &stackWindow,   &combatStackWindow,
+          &turnAngleWindow,     &logWindow,          &replayWindow,  &messageWindow,
+          &formationWindow,     &unitDataWindow,     &configWindow,  &bombardmentWindow,
+          &transportWindow,     &directAttackWindow, &confirmWindow, &pbemSettingWindow,
+          &singleSettingWindow, &inputPasswordWindow};
+}
+
+// A panel taken off the list by any way is no longer its kind's open panel,
+// so no kind pointer outlives the panel it names.
+void WindowMng::ForgetKind(const Window* window) {
+  for (Window** pointer : KindPointers()) {
+    if (*pointer == window) *pointer = nullptr;
   }
+}
+
+void WindowMng::ClearKindPointers() {
+  for (Window** pointer : KindPointers()) *pointer = nullptr;
 }
 
 void WindowMng::ClearWindows() {

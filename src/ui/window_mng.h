@@ -4,6 +4,7 @@
 // is open at most once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 
@@ -115,6 +116,8 @@ class WindowMng {
   void RemoveKind(Window*& pointer);
   Window* OpenPopUp(Window*& pointer, Window* window);
   void ClearKindPointers();
+  void ForgetKind(const Window* window);
+  std::array<Window**, 18> KindPointers();
 };
 
 // The scene on screen is the battle scene.

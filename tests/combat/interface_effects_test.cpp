@@ -113,13 +113,23 @@ TEST_F(InterfaceEffectsTest, SelectingQueuesTheDecideOrRefusalSound) {
 }
 
 TEST_F(InterfaceEffectsTest, ShotObjectBecomesCurrentOnlyWhileItLives) {
+  CombatMng* combat = CombatMng::GetInstance();
   sp<Object> shot(new Object);
+  combat->graphObjects = {shot};
   SetCurrentCombatGraphObjectEffect set;
   set.object = shot.Get();
   set.Apply();
-  EXPECT_EQ(CombatMng::GetInstance()->currentGraphObject.Get(), shot.Get());
+  EXPECT_EQ(combat->currentGraphObject.Get(), shot.Get());
+  // A shot taken off the list while the effect waited is not made current.
+  sp<Object> dropped(new Object);
+  set.object = dropped.Get();
+  set.Apply();
+  EXPECT_EQ(combat->currentGraphObject.Get(), nullptr);
+  set.object = shot.Get();
+  set.Apply();
+  combat->graphObjects.clear();
   shot = nullptr;
-  EXPECT_EQ(CombatMng::GetInstance()->currentGraphObject.Get(), nullptr);
+  EXPECT_EQ(combat->currentGraphObject.Get(), nullptr);
 }
 
 }  // namespace

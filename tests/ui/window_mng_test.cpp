@@ -169,6 +169,10 @@ TEST_F(WindowMngTest, OnePopUpPerKindAndClearWindowsForgetsThemAll) {
   EXPECT_EQ(windows->windows.size(), 6u);
   windows->RemoveStackWindow();  // nothing open: nothing happens
   EXPECT_EQ(windows->windows.size(), 6u);
+  // Taken off by other means, a panel is no longer its kind's open one.
+  ASSERT_TRUE(windows->Unlink(windows->turnAngleWindow));
+  EXPECT_EQ(windows->turnAngleWindow, nullptr);
+  EXPECT_EQ(windows->windows.size(), 5u);
   windows->ClearWindows();
   EXPECT_TRUE(windows->windows.empty());
   for (Window* kind :
