@@ -26,6 +26,8 @@ Options options;
 bool started = false;
 bool quitRequested = false;
 SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;  // the GPU's, when the machine has one
+SDL_Texture* shown = nullptr;      // the back buffer's copy on the GPU
 SDL_Surface* backBuffer = nullptr;
 int clientWidth = 800, clientHeight = 600;
 int64_t frames = 0;
@@ -66,10 +68,48 @@ bool OpenWindow() {
   return window != nullptr;
 }
 
+// OpenGL done on the CPU (Mesa's llvmpipe and the like) is no GPU.
+bool SoftwareGl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  std::string s(reinterpret_cast<const char*>(name));
+  return s.find("llvmpipe") != s.npos || s.find("softpipe") != s.npos ||
+         s.find("Software") != s.npos;
+}
+
+// A GPU's renderer only: without one the window surface is the cheaper way.
+// The copy is 1:1, so the pixels stay ours.
+void OpenRenderer() {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer && SoftwareGl()) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) return;
+  shown = SDL_CreateTexture(renderer, detail::kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
+                            backBuffer->w, backBuffer->h);
+  if (!shown) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    return;
+  }
+  SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+}
+
 void PresentToWindow() {
+  SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
+  if (renderer) {
+    SDL_UpdateTexture(shown, &area, backBuffer->pixels, backBuffer->pitch);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, shown, &area, &area);
+    SDL_RenderPresent(renderer);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
-  SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
   SDL_FillRect(surface, nullptr, 0);
   SDL_BlitSurface(backBuffer, &area, surface, nullptr);
   SDL_UpdateWindowSurface(window);
@@ -155,6 +195,7 @@ int Init(const Options& given) {
     }
   }
   SDL_FillRect(backBuffer, nullptr, 0xFF000000u);
+  if (!options.headless) OpenRenderer();
   if (!options.headless) OpenAudio();
   detail::SeedRandOnce(options.headless, options.seed, options.seedGiven);
   detail::ResetInput();
@@ -171,6 +212,10 @@ void End() {
   audioDevice = 0;
   if (backBuffer) SDL_FreeSurface(backBuffer);
   backBuffer = nullptr;
+  if (shown) SDL_DestroyTexture(shown);
+  shown = nullptr;
+  if (renderer) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   started = false;
