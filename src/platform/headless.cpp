@@ -18,7 +18,8 @@
 //                       LSHIFT, LCTRL, BACKSPACE, TAB, DELETE, HOME, END...
 //   text WORDS...       typed text, the rest of the line (given to the text
 //                       field as Shift-JIS)
-//   dialog PATH         the answer of the next file dialog (game path)
+//   dialog NAME         the answer of the next file dialog (a plain file name
+//                       in the dialog's folder)
 //   dialog cancel       the next file dialog is cancelled
 //   resize WxH          the user resizes the window's client area
 //
