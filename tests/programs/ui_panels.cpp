@@ -1,5 +1,6 @@
-// A screen of panels for looking at: a background panel, a pop-up over it,
-// the confirm box, labels, option choices, an input field and a tooltip.
+// A screen of panels for looking at: a background panel with labels, option
+// choices, a volume slider, an idle and an editing input field; a pop-up over
+// it, a translucent box and a tooltip flipped at the right edge.
 //   ui_panels --headless --frames 4 --capture /tmp/ui%d.png --capture-at 3
 #include <string>
 #include <vector>
@@ -63,6 +64,28 @@ void BuildScreen() {
   field->UpdateSize();
   Label(options, "編成ポイント", 15, 90, fontHandle14);
   options->AddChild(field);
+
+  // Sliders take screen coordinates.
+  static int volume = 160;
+  Label(options, "BGM音量", 15, 130, fontHandle14);
+  auto* slider = new SliderObject(&volume);
+  slider->x = options->x + 150;
+  slider->y = options->y + 134;
+  options->AddChild(slider);
+
+  // A field being edited: its label, then the typed text beside it.
+  static int captains = 2;
+  auto* editing = new InputLabelParameterObject;
+  editing->SetText("隊長の数");
+  editing->boundInt = &captains;
+  editing->font = fontHandle14;
+  editing->textColor = colorBlack;
+  editing->hoverColor = colorRed;
+  editing->x = 15;
+  editing->y = 170;
+  editing->UpdateSize();
+  options->AddChild(editing);
+  editing->OnLeftClick(options->x, options->y);
 
   auto* popUp = windows->CreateStackWindow(nullptr);
   popUp->SetPosition(380, 200);
