@@ -175,7 +175,12 @@ void ProgressMng::SaveTail() {
   if (tailPending == 0) return;
   FILE* file = tailFile;
   if (file != nullptr) {
-    record_io::WriteInt(file, static_cast<int32_t>(deferredQueue.size()));
+    // Empty holders write nothing, so the count leaves them out.
+    int32_t count = 0;
+    for (const sp<Effect>& effect : deferredQueue) {
+      if (effect) ++count;
+    }
+    record_io::WriteInt(file, count);
     for (const sp<Effect>& effect : deferredQueue) {
       if (effect) effect->Save(file);
     }

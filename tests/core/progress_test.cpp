@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -129,18 +130,28 @@ TEST_F(Queues, WhileLoadsPendNothingElseHappensNotEvenAStepChange) {
 namespace {
 
 TEST_F(Queues, TheTailIsWrittenFromTheDeferredQueueAndReadPastOnLoad) {
-  FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
+  char path[] = "/tmp/vh_tail_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
   sp<Effect> first = progress->effectFactory->CreateEffect(38);
   sp<Effect> second = progress->effectFactory->CreateEffect(99);  // an unknown id
   first->value = 0.25;
-  progress->deferredQueue = {first, second};
-  int32_t count = static_cast<int32_t>(progress->deferredQueue.size());
-  std::fwrite(&count, 4, 1, file);
-  for (const sp<Effect>& effect : progress->deferredQueue) effect->Save(file);
+  // An empty holder in the queue writes no record and is not counted.
+  progress->deferredQueue = {first, sp<Effect>(), second};
+  LoadingMng::GetInstance()->pendingCount = 1;
+  progress->tailFile = std::fopen(path, "wb");
+  progress->tailPending = 1;
+  progress->SaveTail();
+  EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, 0);
+  FILE* file = std::fopen(path, "ab+");
+  ASSERT_NE(file, nullptr);
+  std::fseek(file, 0, SEEK_END);
   const long tailEnd = std::ftell(file);
+  EXPECT_EQ(tailEnd, 4 + 2 * kEmptyEffectRecordBytes);
   std::fputs("REPLAY", file);
   std::rewind(file);
+  std::remove(path);
 
   progress->deferredQueue.clear();
   EXPECT_TRUE(progress->ReadTailRecords(file));
