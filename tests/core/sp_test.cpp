@@ -136,6 +136,16 @@ TEST(Delegate, InvokesTheBoundMemberWithItsArgument) {
   withInt->Invoke();
   EXPECT_EQ(target.calls, 2);
   EXPECT_EQ(target.last, 7);
+
+  // A delegate outliving an owned object makes no call.
+  sp<Target> owned(new Target);
+  sp<DelegateBase> late(Delegate<Target>::Create(owned.Get(), &Target::Step));
+  sp<DelegateBase> lateInt(DelegateWithInt<Target>::Create(owned.Get(), &Target::Take, 3));
+  late->Invoke();
+  EXPECT_EQ(owned->calls, 1);
+  owned.Reset();
+  late->Invoke();
+  lateInt->Invoke();  // ASan would report a call on the freed object
 }
 
 }  // namespace
