@@ -29,6 +29,9 @@
 //   3 up left
 //   10 key down ESC
 //   11 key up ESC
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <deque>
@@ -180,6 +183,23 @@ std::vector<int64_t> ParseFrameList(const std::string& list) {
   return frames;
 }
 
+// A capture path comes from the command line: a host path, relative to the
+// folder the program was started in (the layer never changes the process's
+// folder), whatever the game's own current folder is by then.
+std::string CaptureHostPath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::vector<char> buf(4096);
+  if (getcwd(buf.data(), buf.size()) == nullptr) return path;
+  return std::string(buf.data()) + "/" + path;
+}
+
+void MakeParentFolders(const std::string& host) {
+  for (size_t slash = host.find('/', 1); slash != std::string::npos;
+       slash = host.find('/', slash + 1)) {
+    mkdir(host.substr(0, slash).c_str(), 0755);
+  }
+}
+
 }  // namespace
 
 Options ParseArgs(int argc, char** argv, std::vector<std::string>* rest) {
@@ -285,7 +305,9 @@ void CaptureIfDue(int64_t frame) {
   std::string path = options.capturePattern;
   size_t mark = path.find("%d");
   if (mark != std::string::npos) path.replace(mark, 2, std::to_string(frame));
-  if (!SavePng(path.c_str())) std::fprintf(stderr, "capture failed: %s\n", path.c_str());
+  std::string host = CaptureHostPath(path);
+  MakeParentFolders(host);
+  if (!SavePngHost(host)) std::fprintf(stderr, "capture failed: %s\n", host.c_str());
 }
 
 }  // namespace detail

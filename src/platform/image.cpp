@@ -213,8 +213,14 @@ void DeleteAllImages() {
 }
 
 bool SavePng(const char* path) {
-  SDL_Surface* back = detail::BackBufferSurface();
-  if (!back || !path) return false;
+  return path != nullptr && detail::SavePngHost(ResolvePath(path));
+}
+
+namespace detail {
+
+bool SavePngHost(const std::string& hostPath) {
+  SDL_Surface* back = BackBufferSurface();
+  if (!back) return false;
   int cw = 0, ch = 0;
   GetClientSize(&cw, &ch);
   int w = std::min(cw, back->w), h = std::min(ch, back->h);
@@ -230,7 +236,7 @@ bool SavePng(const char* path) {
       d[2] = static_cast<uint8_t>(s[x]);
     }
   }
-  FILE* file = OpenFile(path, "wb");
+  FILE* file = std::fopen(hostPath.c_str(), "wb");
   if (!file) return false;
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -241,8 +247,6 @@ bool SavePng(const char* path) {
   ok = std::fclose(file) == 0 && ok;
   return ok;
 }
-
-namespace detail {
 
 SDL_Surface* NewSurface(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;

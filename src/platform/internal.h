@@ -103,6 +103,8 @@ bool LoadScriptFile(const std::string& path, std::string* error);
 void ApplyScript(int64_t frame);  // delivers the events due at `frame`
 void CaptureIfDue(int64_t frame);
 void SetHeadlessClientSize(int width, int height);  // window.cpp
+// image.cpp: SavePng to a host path (UTF-8, no folder lookup).
+bool SavePngHost(const std::string& hostPath);
 
 // chance_time.cpp
 void StepVirtualClock();  // one frame of the headless clock
