@@ -114,8 +114,13 @@ class SearchGrid {
   int rows_ = 0;
 };
 
-int IndexOf(const MapChip* hex) {
-  return HexIndex(static_cast<int>(hex->column), static_cast<int>(hex->row));
+// The grid slot of a hex, or -1 when the grid does not hold it there (a
+// hex of an earlier map): such a start has no neighbours to search.
+int SlotOf(const SearchGrid& grid, const MapChip* hex) {
+  const int x = static_cast<int>(hex->column);
+  const int y = static_cast<int>(hex->row);
+  if (x < 0 || y < 0 || x >= kMaxMapSize || y >= kMaxMapSize) return -1;
+  return grid.At(HexIndex(x, y)) == hex ? HexIndex(x, y) : -1;
 }
 
 // The work queue of hex indices: entries in order, each stamped; an entry
@@ -162,10 +167,15 @@ void Unit::CalcMoveRange(HexWindow* view) {
     if (view == nullptr) return;
     if (MapChipObject* cell = h->GetMapChipObject()) view->moveRangeList.push_back(cell);
   };
-  const int start = IndexOf(hex);
-  grid.Mark(start, movePoints, start);
+  const int start = SlotOf(grid, hex);
   list(hex);
-  if (endFlag == 0) {
+  if (start < 0) {
+    hex->searchLabel = movePoints;
+    hex->searchPredecessor = hex;
+  } else {
+    grid.Mark(start, movePoints, start);
+  }
+  if (endFlag == 0 && start >= 0) {
     const StepPricer pricer(this);
     WorkQueue queue;
     queue.Push(start);
@@ -196,8 +206,12 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
   const int mineSurcharge = IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther;
   SearchGrid grid(true, mineSurcharge);
   if (hex == nullptr || goalHex == nullptr) return;
-  const int start = IndexOf(hex);
-  const int goal = IndexOf(goalHex);
+  const int start = SlotOf(grid, hex);
+  const int goal = SlotOf(grid, goalHex);
+  if (start < 0) {
+    hex->searchPredecessor = hex;
+    return;
+  }
   grid.Mark(start, 0, start);
   if (endFlag != 0) {
     grid.Finish();
@@ -242,7 +256,7 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
   };
   push(start, 0);
   for (int e = queue.Front(); e >= 0; e = queue.Front()) {
-    const int g = grid.Label(goal);
+    const int g = goal >= 0 ? grid.Label(goal) : 0;  // a goal off the grid is never reached
     if (g != 0 && lowestQueued() >= g) break;
     int neighbours[6];
     grid.Neighbours(e, neighbours);
