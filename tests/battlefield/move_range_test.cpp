@@ -258,3 +258,18 @@ TEST(RouteCosts, CrowdingAndKnownMinesAreChargedOnLeaving) {
   EXPECT_EQ(Hex(0, 0)->searchLabel, 0);
   EXPECT_EQ(Hex(0, 0)->searchPredecessor, Hex(0, 0));
 }
+
+TEST(MoveRange, AStartTheGridDoesNotHoldIsSearchedNoFurther) {
+  MakeMap(4, 4);
+  MapChip stray;  // a hex of an earlier, larger map
+  stray.column = 50;
+  stray.row = 50;
+  TestUnit t(kInfantry, 0, 6);
+  t.unit.hex = &stray;
+  t.unit.CalcMoveRange(nullptr);
+  EXPECT_EQ(std::vector<MapChip*>(t.unit.reachableHexes.begin(), t.unit.reachableHexes.end()),
+            std::vector<MapChip*>{&stray});
+  t.unit.CalcRouteCosts(Hex(3, 3));
+  EXPECT_EQ(stray.searchPredecessor, &stray);
+  EXPECT_EQ(Hex(3, 3)->searchPredecessor, nullptr);
+}
