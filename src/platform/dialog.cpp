@@ -73,7 +73,7 @@ std::string Extension(const std::string& ext) {
 
 // The dialog's folder as an absolute game path (Shift-JIS).
 std::string FolderOf(const FileDialog& d) {
-  return Utf8ToSjis(ResolvePath(d.initialDir.empty() ? "." : d.initialDir.c_str()));
+  return detail::GamePathOfHost(ResolvePath(d.initialDir.empty() ? "." : d.initialDir.c_str()));
 }
 
 std::string Join(const std::string& folder, const std::string& name) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/internal.h"
 
 namespace platform {
 namespace {
@@ -131,6 +131,28 @@ bool WildMatch(const char* pattern, const char* name) {
   return *pattern == '\0';
 }
 
+// Host folders whose names Shift-JIS cannot spell (an accented letter, say)
+// reach the game lossy ('?' in place); this table turns such a spelling back
+// into the real folder.
+std::map<std::string, std::string>& LossyFolders() {
+  static std::map<std::string, std::string> folders;
+  return folders;
+}
+
+// The host form (UTF-8) of a game path, through the lossy table first.
+std::string HostOfGamePath(const std::string& sjis) {
+  const std::pair<const std::string, std::string>* best = nullptr;
+  for (const auto& entry : LossyFolders()) {
+    const std::string& game = entry.first;
+    if (sjis.compare(0, game.size(), game) != 0) continue;
+    if (sjis.size() > game.size() && sjis[game.size()] != '/' && sjis[game.size()] != '\\')
+      continue;
+    if (best == nullptr || game.size() > best->first.size()) best = &entry;
+  }
+  if (best == nullptr) return SjisToUtf8(sjis);
+  return best->second + SjisToUtf8(sjis.substr(best->first.size()));
+}
+
 // The line reader's open files.
 std::map<int, FILE*>& LineFiles() {
   static std::map<int, FILE*> files;
@@ -145,7 +167,7 @@ FILE* LineFile(int file) {
 }  // namespace
 
 std::string ResolvePath(const char* path) {
-  return ResolveHost(SjisToUtf8(path != nullptr ? path : ""));
+  return ResolveHost(HostOfGamePath(path != nullptr ? path : ""));
 }
 
 bool SetCurrentDir(const char* path) {
@@ -157,7 +179,7 @@ bool SetCurrentDir(const char* path) {
 }
 
 std::string GetCurrentDir() {
-  return Utf8ToSjis(CurrentDirHost());
+  return detail::GamePathOfHost(CurrentDirHost());
 }
 
 FILE* OpenFile(const char* path, const char* mode) {
@@ -179,7 +201,7 @@ bool MakeDir(const char* path) {
 std::vector<std::string> ListFiles(const char* pattern) {
   std::vector<std::string> names;
   if (pattern == nullptr) return names;
-  std::string utf8 = SjisToUtf8(pattern);
+  std::string utf8 = HostOfGamePath(pattern);
   size_t cut = utf8.find_last_of("/\\");
   std::string dirPart = cut == std::string::npos ? "" : utf8.substr(0, cut + 1);
   std::string namePart = cut == std::string::npos ? utf8 : utf8.substr(cut + 1);
@@ -240,4 +262,15 @@ void FileClose(int file) {
   LineFiles().erase(it);
 }
 
+namespace detail {
+
+std::string GamePathOfHost(const std::string& hostPath) {
+  std::string sjis = Utf8ToSjis(hostPath);
+  if (SjisToUtf8(sjis) != hostPath && LossyFolders().size() < 1024) {
+    LossyFolders()[sjis] = hostPath;
+  }
+  return sjis;
+}
+
+}  // namespace detail
 }  // namespace platform

@@ -126,4 +126,8 @@ int FontLineHeight(int font);
 // has held them).
 void RestoreTextInputHooks();
 
+// files.cpp: the game path (Shift-JIS) of a host folder or file; one that
+// Shift-JIS cannot spell comes back lossy but still resolves to it.
+std::string GamePathOfHost(const std::string& hostPath);
+
 }  // namespace platform::detail

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -86,6 +87,23 @@ TEST_F(Files, PathsTakeBackslashesAndFallBackToCaseInsensitiveNames) {
   EXPECT_TRUE(platform::MakeDir("SAVE"));  // already there, found ignoring case
   EXPECT_TRUE(platform::FileExists("Save"));
   EXPECT_FALSE(platform::MakeDir("no\\such\\parent"));
+}
+
+TEST_F(Files, FoldersShiftJisCannotSpellStayReachable) {
+  // The game learns such a folder only from the layer (the start folder, a
+  // dialog's folder); the lossy spelling it gets must lead back there.
+  const std::string odd = root_ + "/caf\xC3\xA9";  // an accented letter in UTF-8
+  ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
+  Write("caf\xC3\xA9/a.txt", "x");
+  const std::string game = platform::detail::GamePathOfHost(odd);
+  EXPECT_EQ(game, root_ + "/caf?");
+  ASSERT_TRUE(platform::SetCurrentDir("/"));
+  ASSERT_TRUE(platform::SetCurrentDir(game.c_str()));
+  EXPECT_EQ(platform::GetCurrentDir(), game);
+  EXPECT_TRUE(platform::FileExists("a.txt"));
+  EXPECT_EQ(platform::ListFiles((game + "\\*.txt").c_str()), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(platform::ResolvePath((game + "\\a.txt").c_str()), odd + "/a.txt");
+  EXPECT_EQ(platform::ResolvePath((root_ + "/caf?x").c_str()), root_ + "/caf?x");
 }
 
 TEST_F(Files, LineReaderSplitsCrLfAndLfAndCutsLongLines) {
