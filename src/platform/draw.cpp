@@ -228,12 +228,19 @@ void DrawPixel(int x, int y, Color color) {
 void DrawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
   if (x1 == x2 && y1 == y2) return;
   if (thickness <= 1) {
-    // Bresenham; the end point is not drawn.
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
+    SDL_Surface* dst = detail::TargetSurface();
+    // A line wholly beside the target draws nothing, however long it is.
+    if (!dst || std::max(x1, x2) < 0 || std::min(x1, x2) >= dst->w || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= dst->h) {
+      return;
+    }
+    // Bresenham (64-bit: far end points do not overflow); the end point is not drawn.
+    int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
     while (x1 != x2 || y1 != y2) {
       DrawPixel(x1, y1, color);
-      int e2 = 2 * err;
+      int64_t e2 = 2 * err;
       if (e2 >= dy) err += dy, x1 += sx;
       if (e2 <= dx) err += dx, y1 += sy;
     }

@@ -99,6 +99,7 @@ TEST_F(DrawTest, BoxesAreFilledOrOutlinedWithExclusiveEnd) {
 TEST_F(DrawTest, LinesWithThickness) {
   platform::DrawLine(2, 5, 8, 5, kRed);
   platform::DrawLine(20, 0, 25, 5, kRed);
+  platform::DrawLine(-2000000000, -5, 2000000000, -5, kRed);  // beside the target: at once
   std::vector<std::string> want = {"20,0", "21,1", "22,2", "23,3", "24,4", "2,5",
                                    "3,5",  "4,5",  "5,5",  "6,5",  "7,5"};
   std::vector<std::string> got = Lit(64, 6);
