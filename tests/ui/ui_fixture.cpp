@@ -12,6 +12,7 @@
 #include "media/sound_mng.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "support/battle_field.h"
 #include "support/headless.h"
 #include "ui/window_mng.h"
 
@@ -19,6 +20,9 @@ namespace uitest {
 
 void StartUi() {
   vhtest::EnsureHeadless();
+  // The base folder first: the sound manager leaves the current folder in its
+  // sound folder and finds its way back only through the base folder.
+  vhtest::EnsureCatalogue();
   static bool fonts = false;
   if (!fonts) {
     InitColors();
