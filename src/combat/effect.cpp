@@ -11,6 +11,7 @@
 #include "battlefield/unit_mng.h"
 #include "combat/log.h"
 #include "core/bounded_read.h"
+#include "ui/object.h"
 
 namespace {
 
@@ -79,10 +80,15 @@ bool ReadResultSet(FILE* file, SavedResultSet* set) {
 
 }  // namespace
 
-void UnitHandle::Set(Unit* unit) {
-  observed_ = wp<Unit>::OfOwned(unit);
-  unowned_ = unit != nullptr && !observed_ ? unit : nullptr;
+template <class T>
+void Observed<T>::Set(T* object) {
+  observed_ = wp<T>::OfOwned(object);
+  unowned_ = object != nullptr && !observed_ ? object : nullptr;
 }
+
+template class Observed<Unit>;
+template class Observed<MapChip>;
+template class Observed<Object>;
 
 MapChip* ResolveSavedHex(double column, double row) {
   MapChipMng* chips = MapChipMng::GetInstance();

@@ -15,28 +15,31 @@ class Unit;
 class Magic;
 class LogList;
 
-// A unit an effect names. Effects wait in queues and replay maps while units
-// come and go: a unit that a holder owns is observed, so once it has died it
-// reads as none; a unit that no holder owns is kept as given.
-class UnitHandle {
+// A unit, hex or shot object an effect names. Effects wait in queues and
+// replay maps while these come and go: one that a holder owns is observed, so
+// once it has died it reads as none; one that no holder owns is kept as given.
+template <class T>
+class Observed {
  public:
-  UnitHandle() = default;
-  UnitHandle(Unit* unit) { Set(unit); }  // as the plain pointer it replaces
-  UnitHandle& operator=(Unit* unit) {
-    Set(unit);
+  Observed() = default;
+  Observed(T* object) { Set(object); }  // as the plain pointer it replaces
+  Observed& operator=(T* object) {
+    Set(object);
     return *this;
   }
 
-  Unit* Get() const { return unowned_ != nullptr ? unowned_ : observed_.Get(); }
-  operator Unit*() const { return Get(); }
-  Unit* operator->() const { return Get(); }
+  T* Get() const { return unowned_ != nullptr ? unowned_ : observed_.Get(); }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
 
  private:
-  void Set(Unit* unit);
+  void Set(T* object);  // made for Unit, MapChip and Object
 
-  wp<Unit> observed_;
-  Unit* unowned_ = nullptr;
+  wp<T> observed_;
+  T* unowned_ = nullptr;
 };
+
+using UnitHandle = Observed<Unit>;
 
 // The results of one shot of a combat record.
 struct CombatResultSet {
@@ -71,9 +74,9 @@ class Effect {
 
   int32_t typeId = 0;
   std::list<Unit*>* stack = nullptr;  // run time only
-  MapChip* hex = nullptr;
+  Observed<MapChip> hex;
   double value = 0;
-  Object* object = nullptr;  // run time only
+  Observed<Object> object;  // run time only
   UnitHandle unit;
   UnitHandle secondUnit;
   int32_t param = 0;

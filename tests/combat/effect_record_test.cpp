@@ -21,6 +21,7 @@
 #include "core/progress_mng.h"
 #include "core/shell.h"
 #include "support/headless.h"
+#include "ui/object.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(EffectRecords, EveryFieldSurvivesTheRoundTrip) {
   EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
 }
 
-TEST_F(EffectRecords, AUnitThatDiesWhileTheEffectWaitsReadsAsNone) {
+TEST_F(EffectRecords, WhatDiesWhileTheEffectWaitsReadsAsNone) {
   sp<Unit> gone(new Unit);
   gone->id = 7003;
   DealDamageLossRateEffect effect;
@@ -176,6 +177,14 @@ TEST_F(EffectRecords, AUnitThatDiesWhileTheEffectWaitsReadsAsNone) {
   Unit local;
   effect.unit = &local;
   EXPECT_EQ(effect.unit, &local);
+  // Hexes of a map that was replaced, shot objects taken off.
+  effect.hex = Chip(1, 1);
+  chips->grid[HexIndex(1, 1)].Reset();
+  EXPECT_EQ(effect.hex, nullptr);
+  sp<Object> shot(new Object);
+  effect.object = shot.Get();
+  shot.Reset();
+  EXPECT_EQ(effect.object, nullptr);
   EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
 }
 
