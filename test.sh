@@ -15,12 +15,29 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-if [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
+fuzz_pid=""
+fuzzers=$(ls fuzz/*.cpp 2>/dev/null | wc -l)
+if [ "$fuzzers" -gt 0 ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVH_FUZZ=ON -DVH_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
   cmake --build build/fuzz -j "$jobs"
-  ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+  # The fuzzers run for a fixed time each, one core apiece, while the release
+  # build takes the other cores.
+  fuzz_jobs=$((fuzzers < jobs ? fuzzers : jobs))
+  ctest --test-dir build/fuzz --output-on-failure -j "$fuzz_jobs" >build/fuzz/run.log 2>&1 &
+  fuzz_pid=$!
+  trap 'kill "$fuzz_pid" 2>/dev/null || true' EXIT
 fi
 
+release_jobs=$jobs
+if [ -n "$fuzz_pid" ]; then release_jobs=$((jobs > fuzz_jobs ? jobs - fuzz_jobs : 1)); fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_BENCH=ON >/dev/null
-cmake --build build/release -j "$jobs"
+cmake --build build/release -j "$release_jobs"
+
+if [ -n "$fuzz_pid" ]; then
+  status=0
+  wait "$fuzz_pid" || status=$?
+  trap - EXIT
+  cat build/fuzz/run.log
+  exit "$status"
+fi
