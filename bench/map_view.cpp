@@ -117,7 +117,6 @@ void BM_BattleFrame(benchmark::State& state) {
   WindowMng* windows = WindowMng::GetInstance();
   windows->ClearWindows();
   windows->CreateHexWindow();
-  windows->hexWindow->OnScreenResized();
   windows->CreateMiniMapWindow();
   windows->minimapShown = 1;
   LOSMng* sight = LOSMng::GetInstance();

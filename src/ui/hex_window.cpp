@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kBottomBar = 149;
-constexpr int kOverlayAlpha = 175;
 constexpr int kFiringArcFeature = 4;  // catalogue feature bit 2
 constexpr int kArtilleryCategory = 2;
 
@@ -41,30 +40,6 @@ bool HasFiringArcLimit(const Unit* unit) {
 
 bool Deploying() {
   return OperationMng::GetInstance()->deploying != 0;
-}
-
-// Hexes outside the visible block lie wholly off the view, so the lists
-// (which may hold every hex of the map) are drawn only inside it.
-bool InBlock(const MapChipObject* cell, const VisibleRange& r) {
-  const MapChip* hex = cell->mapChip;
-  if (hex == nullptr) return true;
-  const int c = static_cast<int>(hex->column);
-  const int w = static_cast<int>(hex->row);
-  return c >= r.firstColumn && c < r.endColumn && w >= r.firstRow && w < r.endRow;
-}
-
-template <class List>
-void DrawAll(const List& list, void (MapChipObject::*draw)(double, double, double, double),
-             const VisibleRange& r, double sx, double sy, double ox, double oy) {
-  for (MapChipObject* cell : list) {
-    if (InBlock(cell, r)) (cell->*draw)(sx, sy, ox, oy);
-  }
-}
-
-// A small mixing step for the layer signature.
-inline uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
 }
 
 }  // namespace
@@ -88,9 +63,7 @@ HexWindow::HexWindow() {
   UpdateRange();
 }
 
-HexWindow::~HexWindow() {
-  if (cacheScreen > 0) platform::DeleteImage(cacheScreen);
-}
+HexWindow::~HexWindow() {}
 
 void HexWindow::ResizeForScreen() {
   const GameSettingMng* settings = GameSettingMng::GetInstance();
@@ -130,7 +103,8 @@ void HexWindow::Rebuild() {
   sightArcList.clear();
   bombardmentTargets.clear();
   mistSet.clear();
-  cacheSignature = 0;
+  screens.layerSignature = 0;
+  screens.composedSignature = 0;
   BuildCells();
   UpdateRange();
 }
@@ -161,120 +135,7 @@ void HexWindow::OnScrollStopped() {
 }
 
 // ---------------------------------------------------------------------------
-// Drawing
-
-void HexWindow::DrawLayersDirect(double scrollX, double scrollY) {
-  for (int c = firstColumn; c < endColumn; ++c) {
-    for (int r = firstRow; r < endRow; ++r) {
-      if (MapChipObject* cell = CellAt(c, r)) cell->Draw(scrollX, scrollY, x, y);
-    }
-  }
-}
-
-// Everything the layers show: the scroll, the block, the screen and each
-// hex's terrain, roads, extras, lines, owner and the mines the viewer knows.
-uint64_t HexWindow::LayerSignature(double scrollX, double scrollY) const {
-  const ScreenMng* screen = ScreenMng::GetInstance();
-  uint64_t h = 1469598103934665603ull;
-  h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollX)));
-  h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollY)));
-  h = Mix(h, static_cast<uint64_t>(screen->screenWidth) << 32 | screen->screenHeight);
-  h = Mix(h, static_cast<uint64_t>(firstColumn) << 48 | static_cast<uint64_t>(firstRow) << 32 |
-                 static_cast<uint64_t>(endColumn) << 16 | static_cast<uint64_t>(endRow));
-  const int side = PlayerMng::GetInstance()->side;
-  h = Mix(h, static_cast<uint64_t>(Deploying()) << 8 | static_cast<uint64_t>(side & 0xFF));
-  for (int c = firstColumn; c < endColumn; ++c) {
-    for (int r = firstRow; r < endRow; ++r) {
-      const MapChipObject* cell = CellAt(c, r);
-      const MapChip* hex = cell != nullptr ? cell->mapChip : nullptr;
-      if (hex == nullptr) {
-        h = Mix(h, 0xFFFF);
-        continue;
-      }
-      const uint64_t v = static_cast<uint64_t>(static_cast<uint32_t>(hex->terrain)) |
-                         static_cast<uint64_t>(hex->roads) << 32 |
-                         static_cast<uint64_t>(hex->extras) << 40 |
-                         static_cast<uint64_t>(hex->edgeLines) << 48 |
-                         static_cast<uint64_t>(hex->owner & 0x7F) << 56 |
-                         static_cast<uint64_t>(hex->HasKnownMines(side)) << 63;
-      h = Mix(h, v);
-    }
-  }
-  return h == 0 ? 1 : h;
-}
-
-// The layers change only when the scroll or a hex changes: they are drawn
-// into an off-screen copy of the screen once and copied from it after.
-void HexWindow::DrawLayers(double scrollX, double scrollY) {
-  const ScreenMng* screen = ScreenMng::GetInstance();
-  if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) {
-    DrawLayersDirect(scrollX, scrollY);
-    return;
-  }
-  const int w = screen->screenWidth;
-  const int h = screen->screenHeight;
-  if (cacheScreen <= 0 || cacheWidth != w || cacheHeight != h) {
-    if (cacheScreen > 0) platform::DeleteImage(cacheScreen);
-    cacheScreen = platform::MakeScreen(w, h);
-    cacheWidth = w;
-    cacheHeight = h;
-    cacheSignature = 0;
-    if (cacheScreen <= 0) {
-      DrawLayersDirect(scrollX, scrollY);
-      return;
-    }
-  }
-  const uint64_t signature = LayerSignature(scrollX, scrollY);
-  if (signature != cacheSignature) {
-    platform::SetDrawTarget(cacheScreen);
-    platform::ClearScreen();
-    DrawLayersDirect(scrollX, scrollY);
-    platform::SetDrawTarget(platform::kBackBuffer);
-    cacheSignature = signature;
-  }
-  platform::DrawImage(0, 0, cacheScreen, false);
-}
-
-void HexWindow::Draw(double scrollX, double scrollY) {
-  if (IsReplayRunning()) return;
-  DrawLayers(scrollX, scrollY);
-  UnitMng* units = UnitMng::GetInstance();
-  units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
-  if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
-  CombatMng* combat = CombatMng::GetInstance();
-  if (combat->HasShotObjects()) combat->Draw(scrollX, scrollY, x, y);
-  DrawAll(mistSet, &MapChipObject::DrawMist, range, scrollX, scrollY, x, y);
-  platform::SetBlendMode(platform::Blend::None, 0);
-  MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
-  platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
-  DrawOrderOverlays(scrollX, scrollY);
-  platform::SetBlendMode(platform::Blend::None, 0);
-  units->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
-}
-
-void HexWindow::DrawOrderOverlays(double sx, double sy) {
-  const bool shots = CombatMng::GetInstance()->HasShotObjects();
-  if (IsTurnAngleOpen()) {
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
-    if (!shots) {
-      DrawAll(sightArcList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
-      DrawAll(shotAngleList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
-    }
-  }
-  if (IsDirectAttackOpen()) {
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
-  } else if (IsBombardmentOpen()) {
-    DrawAll(bombardmentTargets, &MapChipObject::DrawMarker, range, sx, sy, x, y);
-    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
-  } else {
-    const bool individual =
-        SelectedUnit() != nullptr && GameSettingMng::GetInstance()->sightDisplay == 1;
-    DrawAll(individual ? overlayList : fogList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
-    if (!MoveMng::GetInstance()->IsMoving()) {
-      DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
-    }
-  }
-}
+// Hover and the arrow
 
 void HexWindow::DrawHover(Object* element, double scrollX, double scrollY) {
   if (element == nullptr) return;

@@ -13,8 +13,34 @@
 
 class MapChip;
 class MapChipObject;
-class Object;
 class Unit;
+
+// Off-screen copies of the map view: the terrain layers, the layers with
+// mist, objectives and fog over them, and a scratch screen where the parts
+// under and around the units are redrawn each frame. Each screen is cut
+// into square tiles (views sharing its pixels) so that single tiles can be
+// copied.
+struct MapViewScreens {
+  static constexpr int kTile = 32;
+  ~MapViewScreens();
+  // (Re)makes the screens for a w x h screen; false when they cannot be had.
+  bool Ensure(int w, int h);
+  void Release();
+  int TileIndexAt(int tx, int ty) const { return ty * tileColumns + tx; }
+
+  int layers = -1;
+  int composed = -1;
+  int scratch = -1;
+  int width = 0;
+  int height = 0;
+  int tileColumns = 0;
+  int tileRows = 0;
+  std::vector<int> layerTiles;
+  std::vector<int> scratchTiles;
+  uint64_t layerSignature = 0;
+  uint64_t composedSignature = 0;
+};
+class Object;
 
 // The block of hexes that the view draws and hit-tests.
 struct VisibleRange {
@@ -60,8 +86,9 @@ class HexWindow : public Window {
   // The hex element of a column and row; null outside the map.
   MapChipObject* CellAt(int column, int row) const;
   const VisibleRange& Range() const { return range; }
-  // Draws the terrain layers straight, without the off-screen copy (the
-  // tests compare both).
+  // Draws every frame straight, without the off-screen copies (the tests
+  // compare both). The copies are kept, so turning it back on shows whether
+  // they notice what changed meanwhile.
   void SetLayerCache(bool on) { cacheEnabled = on; }
 
   sp<Object> arrow;
@@ -84,6 +111,17 @@ class HexWindow : public Window {
   void DrawLayersDirect(double scrollX, double scrollY);
   uint64_t LayerSignature(double scrollX, double scrollY) const;
   void DrawOrderOverlays(double scrollX, double scrollY);
+  // The frame from the off-screen copies; false when it cannot be used.
+  bool UpdateLayerScreen(double scrollX, double scrollY);
+  bool ComposedFrameUsable() const;
+  const std::vector<MapChipObject*>& PlainOverlays() const;
+  uint64_t ComposedSignature(double scrollX, double scrollY) const;
+  void DrawComposed(double scrollX, double scrollY);
+  // Mist, objectives and the overlays, in the frame's order; with `dirty`
+  // only the hexes reaching into a dirty tile.
+  void DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty);
+  bool MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_t>* dirty) const;
+  bool TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const;
   void EndOrder();
   void BombardmentClick(Unit* unit, Object* element);
   void DirectAttackClick(Unit* unit, Object* element);
@@ -94,10 +132,7 @@ class HexWindow : public Window {
   int rowCount = 0;
   int columnCount = 0;
   bool cacheEnabled = true;
-  int cacheScreen = -1;
-  int cacheWidth = 0;
-  int cacheHeight = 0;
-  uint64_t cacheSignature = 0;
+  MapViewScreens screens;
 };
 
 // The unit being moved, drawn where it stands when the viewing side sees it.

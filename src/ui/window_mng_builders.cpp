@@ -46,7 +46,8 @@ void QueueRemoveStackWindow() {
 
 Window* WindowMng::CreateHexWindow() {
   if (hexWindow != nullptr) return hexWindow;
-  return OpenPopUp(hexWindow, FullScreen(new HexWindow));
+  // The view sizes itself above the bottom bar and builds its hexes.
+  return OpenPopUp(hexWindow, new HexWindow);
 }
 
 Window* WindowMng::CreateMenuWindow() {

@@ -36,7 +36,6 @@ void StartBattle() {
   PlayerMng::GetInstance()->side = 0;
   WindowMng* windows = WindowMng::GetInstance();
   windows->CreateHexWindow();
-  windows->hexWindow->OnScreenResized();
   windows->CreateMiniMapWindow();
   windows->minimapShown = 1;
   vhtest::RefreshSight();

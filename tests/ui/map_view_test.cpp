@@ -1,15 +1,18 @@
 // The map view and its hexes: the hexagon hit test, the visible range at
-// every scroll, minimap clicks, tooltip lines, the cached layers against
+// every scroll, minimap clicks, tooltip lines, the cached frame against
 // the plain drawing, and a scripted select-and-move on a real field.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/move_mng.h"
+#include "battlefield/objective_hex.h"
 #include "battlefield/unit.h"
+#include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
@@ -125,7 +128,8 @@ class MapFieldTest : public ::testing::Test {
     windows->ClearWindows();
     windows->CreateHexWindow();
     view = static_cast<HexWindow*>(windows->hexWindow);
-    view->OnScreenResized();
+    // The view ends above the bottom bar.
+    ASSERT_EQ(view->height, GameSettingMng::GetInstance()->windowHeight - 149);
     vhtest::RefreshSight();
   }
   void TearDown() override {
@@ -196,28 +200,83 @@ TEST_F(MapFieldTest, TooltipLinesOfHexes) {
   WindowMng::GetInstance()->selectedUnit = nullptr;
 }
 
-TEST_F(MapFieldTest, CachedLayersMatchThePlainDrawing) {
+// The frame from the off-screen copies against the plain drawing, every
+// pixel, after each change the copies must notice: the copies are kept warm
+// from the step before while the plain frame is drawn.
+TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
   ScreenMng* screen = ScreenMng::GetInstance();
-  std::vector<platform::Color> cached, plain;
-  for (int pass = 0; pass < 2; ++pass) {
-    view->SetLayerCache(pass == 0);
-    for (double sx : {0.0, 117.5}) {
-      screen->scrollX = sx;
-      screen->scrollY = sx / 2;
-      view->OnScrolled();
-      platform::ClearScreen();
-      view->Draw(screen->scrollX, screen->scrollY);
-      platform::ClearScreen();
-      view->Draw(screen->scrollX, screen->scrollY);  // the second frame comes from the copy
-      std::vector<platform::Color>& out = pass == 0 ? cached : plain;
-      for (int y = 0; y < 600; y += 3) {
-        for (int x = 0; x < 800; x += 3) out.push_back(platform::ReadPixel(x, y));
-      }
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  auto capture = [&](bool cached) {
+    view->SetLayerCache(cached);
+    platform::ClearScreen();
+    view->Draw(screen->scrollX, screen->scrollY);
+    std::vector<platform::Color> out;
+    for (int y = 0; y < screen->screenHeight; ++y) {
+      for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
     }
+    return out;
+  };
+  Unit* pikemen = vhtest::FindUnit(4);
+  ASSERT_NE(pikemen, nullptr);
+  MapChipObject* own = pikemen->hex->GetMapChipObject();
+  ASSERT_FALSE(view->mistSet.empty());
+  ASSERT_FALSE(view->fogList.empty());
+  MapChipObject* misty = *view->mistSet.begin();
+  MapChipObject* field = view->CellAt(3, 3);
+  const sp<MapChip>& objective = MapChipMng::GetInstance()->objectives.front();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"start", [] {}},
+      {"scroll",
+       [&] {
+         screen->scrollX = 117.5;
+         screen->scrollY = 58.75;
+         view->OnScrolled();
+       }},
+      {"sight", [&] { view->fogList.erase(view->fogList.begin()); }},
+      {"fog over a unit", [&] { view->fogList.push_back(own); }},
+      {"mist", [&] { misty->mapChip->mist += 10; }},
+      {"mist over a unit",
+       [&] {
+         own->mapChip->mist = 30;
+         view->mistSet.insert(own);
+       }},
+      {"hex", [&] { field->mapChip->terrain = (field->mapChip->terrain + 1) % 8; }},
+      {"objective", [&] { objective->objective->owner = 1; }},
+      {"sliding unit",
+       [&] {
+         pikemen->drawOffsetX = 17;
+         pikemen->drawOffsetY = -9;
+         pikemen->attackingFlag = 1;
+       }},
+      {"window",
+       [&] {
+         settings->windowWidth = screen->screenWidth = 1024;
+         settings->windowHeight = screen->screenHeight = 768;
+         view->OnScreenResized();
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<platform::Color> plain = capture(false);
+    const std::vector<platform::Color> cached = capture(true);
+    ASSERT_EQ(plain.size(), cached.size());
+    size_t differing = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (plain[i] != cached[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << step.name << ": first at (" << first % screen->screenWidth << ", "
+                             << first / screen->screenWidth << ")";
   }
-  view->SetLayerCache(true);
-  EXPECT_EQ(cached, plain);
+  pikemen->drawOffsetX = pikemen->drawOffsetY = 0;
+  pikemen->attackingFlag = 0;
+  settings->windowWidth = screen->screenWidth = 800;
+  settings->windowHeight = screen->screenHeight = 600;
   screen->scrollX = screen->scrollY = 0;
+  view->SetLayerCache(true);
 }
 
 TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {

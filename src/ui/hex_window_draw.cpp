@@ -1,0 +1,408 @@
+// Drawing the map view. What does not move between frames (terrain, mist,
+// objectives, fog) is kept in off-screen copies; each frame copies them and
+// redraws, on a scratch screen, only the tiles that units reach into, in
+// the same order as the plain drawing, so the pixels are the same.
+#include <algorithm>
+
+#include "battlefield/hex_geometry.h"
+#include "battlefield/los_mng.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/move_mng.h"
+#include "battlefield/objective_hex.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
+#include "combat/combat_mng.h"
+#include "core/game_setting_mng.h"
+#include "flow/operation_mng.h"
+#include "flow/player_mng.h"
+#include "media/graph_mng.h"
+#include "media/screen_mng.h"
+#include "platform/platform.h"
+#include "ui/hex_window.h"
+#include "ui/map_chip_object.h"
+#include "ui/map_orders.h"
+
+namespace {
+
+constexpr int kOverlayAlpha = 175;
+// Every picture a unit draws on the map (figure, stack plate, medal,
+// passenger and attack markers, the moving unit's facing marker) lies
+// within this many pixels of the unit's centre.
+constexpr int kUnitReach = 48;
+
+bool Deploying() {
+  return OperationMng::GetInstance()->deploying != 0;
+}
+
+// Hexes outside the visible block lie wholly off the view, so the lists
+// (which may hold every hex of the map) are drawn only inside it.
+bool InBlock(const MapChipObject* cell, const VisibleRange& r) {
+  const MapChip* hex = cell->mapChip;
+  if (hex == nullptr) return true;
+  const int c = static_cast<int>(hex->column);
+  const int w = static_cast<int>(hex->row);
+  return c >= r.firstColumn && c < r.endColumn && w >= r.firstRow && w < r.endRow;
+}
+
+template <class List>
+void DrawAll(const List& list, void (MapChipObject::*draw)(double, double, double, double),
+             const VisibleRange& r, double sx, double sy, double ox, double oy) {
+  for (MapChipObject* cell : list) {
+    if (InBlock(cell, r)) (cell->*draw)(sx, sy, ox, oy);
+  }
+}
+
+// A small mixing step for the signatures.
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+// Where a hex element's centred pictures land on the screen.
+int CellScreenX(const MapChipObject* cell, double scrollX) {
+  return static_cast<int>(cell->x) - static_cast<int>(scrollX);
+}
+int CellScreenY(const MapChipObject* cell, double scrollY) {
+  return static_cast<int>(cell->y) - static_cast<int>(scrollY);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The off-screen screens
+
+MapViewScreens::~MapViewScreens() {
+  Release();
+}
+
+void MapViewScreens::Release() {
+  for (int tile : layerTiles) platform::DeleteImage(tile);
+  for (int tile : scratchTiles) platform::DeleteImage(tile);
+  layerTiles.clear();
+  scratchTiles.clear();
+  for (int* screen : {&layers, &composed, &scratch}) {
+    if (*screen > 0) platform::DeleteImage(*screen);
+    *screen = -1;
+  }
+  width = height = tileColumns = tileRows = 0;
+  layerSignature = composedSignature = 0;
+}
+
+bool MapViewScreens::Ensure(int w, int h) {
+  if (layers > 0 && composed > 0 && scratch > 0 && width == w && height == h) return true;
+  Release();
+  if (w <= 0 || h <= 0) return false;
+  layers = platform::MakeScreen(w, h);
+  composed = platform::MakeScreen(w, h);
+  scratch = platform::MakeScreen(w, h);
+  if (layers <= 0 || composed <= 0 || scratch <= 0) {
+    Release();
+    return false;
+  }
+  width = w;
+  height = h;
+  tileColumns = (w + kTile - 1) / kTile;
+  tileRows = (h + kTile - 1) / kTile;
+  for (int ty = 0; ty < tileRows; ++ty) {
+    for (int tx = 0; tx < tileColumns; ++tx) {
+      const int x = tx * kTile;
+      const int y = ty * kTile;
+      const int tw = std::min(kTile, w - x);
+      const int th = std::min(kTile, h - y);
+      layerTiles.push_back(platform::SubImage(x, y, tw, th, layers));
+      scratchTiles.push_back(platform::SubImage(x, y, tw, th, scratch));
+      if (layerTiles.back() <= 0 || scratchTiles.back() <= 0) {
+        Release();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Terrain layers
+
+void HexWindow::DrawLayersDirect(double scrollX, double scrollY) {
+  for (int c = firstColumn; c < endColumn; ++c) {
+    for (int r = firstRow; r < endRow; ++r) {
+      if (MapChipObject* cell = CellAt(c, r)) cell->Draw(scrollX, scrollY, x, y);
+    }
+  }
+}
+
+// Everything the layers show: the scroll, the block, the screen and each
+// hex's terrain, roads, extras, lines, owner and the mines the viewer knows.
+uint64_t HexWindow::LayerSignature(double scrollX, double scrollY) const {
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  uint64_t h = 1469598103934665603ull;
+  h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollX)));
+  h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollY)));
+  h = Mix(h, static_cast<uint64_t>(screen->screenWidth) << 32 | screen->screenHeight);
+  h = Mix(h, static_cast<uint64_t>(firstColumn) << 48 | static_cast<uint64_t>(firstRow) << 32 |
+                 static_cast<uint64_t>(endColumn) << 16 | static_cast<uint64_t>(endRow));
+  const int side = PlayerMng::GetInstance()->side;
+  h = Mix(h, static_cast<uint64_t>(Deploying()) << 8 | static_cast<uint64_t>(side & 0xFF));
+  for (int c = firstColumn; c < endColumn; ++c) {
+    for (int r = firstRow; r < endRow; ++r) {
+      const MapChipObject* cell = CellAt(c, r);
+      const MapChip* hex = cell != nullptr ? cell->mapChip : nullptr;
+      if (hex == nullptr) {
+        h = Mix(h, 0xFFFF);
+        continue;
+      }
+      const uint64_t v = static_cast<uint64_t>(static_cast<uint32_t>(hex->terrain)) |
+                         static_cast<uint64_t>(hex->roads) << 32 |
+                         static_cast<uint64_t>(hex->extras) << 40 |
+                         static_cast<uint64_t>(hex->edgeLines) << 48 |
+                         static_cast<uint64_t>(hex->owner & 0x7F) << 56 |
+                         static_cast<uint64_t>(hex->HasKnownMines(side)) << 63;
+      h = Mix(h, v);
+    }
+  }
+  return h == 0 ? 1 : h;
+}
+
+// The layers change only when the scroll or a hex changes: they are drawn
+// into the layer screen once and copied from it after.
+bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY) {
+  if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  if (!screens.Ensure(screen->screenWidth, screen->screenHeight)) return false;
+  const uint64_t signature = LayerSignature(scrollX, scrollY);
+  if (signature != screens.layerSignature) {
+    platform::SetDrawTarget(screens.layers);
+    platform::ClearScreen();
+    DrawLayersDirect(scrollX, scrollY);
+    platform::SetDrawTarget(platform::kBackBuffer);
+    screens.layerSignature = signature;
+    screens.composedSignature = 0;
+  }
+  return true;
+}
+
+void HexWindow::DrawLayers(double scrollX, double scrollY) {
+  if (UpdateLayerScreen(scrollX, scrollY)) {
+    platform::DrawImage(0, 0, screens.layers, false);
+  } else {
+    DrawLayersDirect(scrollX, scrollY);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void HexWindow::Draw(double scrollX, double scrollY) {
+  if (IsReplayRunning()) return;
+  if (ComposedFrameUsable() && UpdateLayerScreen(scrollX, scrollY)) {
+    DrawComposed(scrollX, scrollY);
+    return;
+  }
+  DrawLayers(scrollX, scrollY);
+  UnitMng* units = UnitMng::GetInstance();
+  units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+  if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
+  CombatMng* combat = CombatMng::GetInstance();
+  if (combat->HasShotObjects()) combat->Draw(scrollX, scrollY, x, y);
+  DrawAll(mistSet, &MapChipObject::DrawMist, range, scrollX, scrollY, x, y);
+  platform::SetBlendMode(platform::Blend::None, 0);
+  MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
+  platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
+  DrawOrderOverlays(scrollX, scrollY);
+  platform::SetBlendMode(platform::Blend::None, 0);
+  units->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+}
+
+void HexWindow::DrawOrderOverlays(double sx, double sy) {
+  const bool shots = CombatMng::GetInstance()->HasShotObjects();
+  if (IsTurnAngleOpen()) {
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
+    if (!shots) {
+      DrawAll(sightArcList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+      DrawAll(shotAngleList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+    }
+  }
+  if (IsDirectAttackOpen()) {
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
+  } else if (IsBombardmentOpen()) {
+    DrawAll(bombardmentTargets, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+    DrawAll(overlayList, &MapChipObject::DrawOverlay, range, sx, sy, x, y);
+  } else {
+    DrawAll(PlainOverlays(), &MapChipObject::DrawOverlay, range, sx, sy, x, y);
+    if (!MoveMng::GetInstance()->IsMoving()) {
+      DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, sx, sy, x, y);
+    }
+  }
+}
+
+// The fog of the viewing side, or the selected unit's own sight.
+const std::vector<MapChipObject*>& HexWindow::PlainOverlays() const {
+  const bool individual =
+      SelectedUnit() != nullptr && GameSettingMng::GetInstance()->sightDisplay == 1;
+  return individual ? overlayList : fogList;
+}
+
+// The copies serve the ordinary frame: no shot in flight and no order
+// window whose overlays come before the fog.
+bool HexWindow::ComposedFrameUsable() const {
+  if (!cacheEnabled || CombatMng::GetInstance()->HasShotObjects()) return false;
+  return !IsTurnAngleOpen() && !IsDirectAttackOpen() && !IsBombardmentOpen();
+}
+
+// The layers plus everything the composed screen adds over them.
+uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY) const {
+  uint64_t h = Mix(screens.layerSignature, 0x5EED);
+  for (const MapChipObject* cell : mistSet) {
+    if (!InBlock(cell, range)) continue;
+    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
+                   static_cast<uint32_t>(CellScreenY(cell, scrollY)));
+    h = Mix(h, static_cast<uint64_t>(cell->mapChip != nullptr ? cell->mapChip->mist : -1));
+  }
+  for (const sp<MapChip>& hex : MapChipMng::GetInstance()->objectives) {
+    const ObjectiveHEX* objective = hex ? hex->objective.Get() : nullptr;
+    if (objective == nullptr) {
+      h = Mix(h, 0xDEAD);
+      continue;
+    }
+    h = Mix(h, static_cast<uint64_t>(hex->column) << 32 | static_cast<uint32_t>(hex->row));
+    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(objective->owner)) << 32 |
+                   static_cast<uint32_t>(objective->points));
+    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(objective->kind)) << 1 |
+                   (hex->GetMapChipObject() != nullptr));
+  }
+  const std::vector<MapChipObject*>& overlays = PlainOverlays();
+  h = Mix(h, &overlays == &overlayList ? 1 : 2);
+  for (const MapChipObject* cell : overlays) {
+    if (!InBlock(cell, range)) continue;
+    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
+                   static_cast<uint32_t>(CellScreenY(cell, scrollY)));
+    h = Mix(h, static_cast<uint32_t>(cell->picture2));
+  }
+  return h == 0 ? 1 : h;
+}
+
+void HexWindow::DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty) {
+  const int mist = GraphMng::GetInstance()->GetPicture(map_picture::Mist);
+  for (MapChipObject* cell : mistSet) {
+    if (!InBlock(cell, range)) continue;
+    if (dirty != nullptr &&
+        !TouchesDirty(*dirty, CellScreenX(cell, scrollX), CellScreenY(cell, scrollY), mist)) {
+      continue;
+    }
+    cell->DrawMist(scrollX, scrollY, x, y);
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+  MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
+  platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
+  for (MapChipObject* cell : PlainOverlays()) {
+    if (!InBlock(cell, range)) continue;
+    if (dirty != nullptr && !TouchesDirty(*dirty, CellScreenX(cell, scrollX),
+                                          CellScreenY(cell, scrollY), cell->picture2)) {
+      continue;
+    }
+    cell->DrawOverlay(scrollX, scrollY, x, y);
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+}
+
+// Whether a picture centred at (cx, cy) reaches into a dirty tile.
+bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const {
+  int w = 0;
+  int h = 0;
+  if (!platform::GetImageSize(image, &w, &h)) return false;
+  const int k = MapViewScreens::kTile;
+  const int x1 = std::max(0, (cx - w / 2 - 2) / k);
+  const int y1 = std::max(0, (cy - h / 2 - 2) / k);
+  const int x2 = std::min(screens.tileColumns - 1, (cx + w / 2 + 2) / k);
+  const int y2 = std::min(screens.tileRows - 1, (cy + h / 2 + 2) / k);
+  if (cx + w / 2 + 2 < 0 || cy + h / 2 + 2 < 0) return false;
+  for (int ty = y1; ty <= y2; ++ty) {
+    for (int tx = x1; tx <= x2; ++tx) {
+      if (dirty[screens.TileIndexAt(tx, ty)] != 0) return true;
+    }
+  }
+  return false;
+}
+
+// The tiles that the shown units and the moving unit may draw on.
+bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_t>* dirty) const {
+  dirty->assign(static_cast<size_t>(screens.tileColumns) * screens.tileRows, 0);
+  const int local = PlayerMng::GetInstance()->side;
+  const LOSMng* sight = LOSMng::GetInstance();
+  const Unit* moving = MoveMng::GetInstance()->movingUnit.Get();
+  const int k = MapViewScreens::kTile;
+  bool any = false;
+  auto mark = [&](const Unit* unit) {
+    if (unit == nullptr || unit->effective == 0 || unit->hex == nullptr) return;
+    const int column = static_cast<int>(unit->hex->column);
+    const int row = static_cast<int>(unit->hex->row);
+    if (unit != moving && sight->GetSightCount(local, HexIndex(column, row)) <= 0) return;
+    const double mapX = 21.0 + HexPixelX(column, row) + unit->drawOffsetX;
+    const double mapY = 21.0 + HexPixelY(row) + unit->drawOffsetY;
+    const int cx = static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x);
+    const int cy = static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y);
+    if (cx + kUnitReach < 0 || cy + kUnitReach < 0) return;
+    const int x1 = std::max(0, (cx - kUnitReach) / k);
+    const int y1 = std::max(0, (cy - kUnitReach) / k);
+    const int x2 = std::min(screens.tileColumns - 1, (cx + kUnitReach) / k);
+    const int y2 = std::min(screens.tileRows - 1, (cy + kUnitReach) / k);
+    for (int ty = y1; ty <= y2; ++ty) {
+      for (int tx = x1; tx <= x2; ++tx) {
+        (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
+        any = true;
+      }
+    }
+  };
+  UnitMng* units = UnitMng::GetInstance();
+  for (int side : {0, 1}) {
+    for (const sp<Unit>& unit : units->OnMapList(side)) mark(unit.Get());
+  }
+  mark(moving);
+  return any;
+}
+
+// The composed screen (layers, mist, objectives, fog) copied whole; then
+// the tiles under the units rebuilt on the scratch screen from the layers,
+// with the units, mist, objectives and fog drawn over in the plain order.
+void HexWindow::DrawComposed(double scrollX, double scrollY) {
+  const uint64_t signature = ComposedSignature(scrollX, scrollY);
+  if (signature != screens.composedSignature) {
+    platform::SetDrawTarget(screens.composed);
+    platform::SetBlendMode(platform::Blend::None, 0);
+    platform::DrawImage(0, 0, screens.layers, false);
+    DrawOverHexes(scrollX, scrollY, nullptr);
+    platform::SetDrawTarget(platform::kBackBuffer);
+    screens.composedSignature = signature;
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+  platform::DrawImage(0, 0, screens.composed, false);
+  std::vector<uint8_t> dirty;
+  UnitMng* units = UnitMng::GetInstance();
+  if (MarkUnitTiles(scrollX, scrollY, &dirty)) {
+    const int k = MapViewScreens::kTile;
+    platform::SetDrawTarget(screens.scratch);
+    for (size_t t = 0; t < dirty.size(); ++t) {
+      if (dirty[t] == 0) continue;
+      const int tx = static_cast<int>(t) % screens.tileColumns * k;
+      const int ty = static_cast<int>(t) / screens.tileColumns * k;
+      platform::DrawImage(tx, ty, screens.layerTiles[t], false);
+    }
+    units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+    if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
+    DrawOverHexes(scrollX, scrollY, &dirty);
+    platform::SetDrawTarget(platform::kBackBuffer);
+    for (size_t t = 0; t < dirty.size(); ++t) {
+      if (dirty[t] == 0) continue;
+      const int tx = static_cast<int>(t) % screens.tileColumns * k;
+      const int ty = static_cast<int>(t) / screens.tileColumns * k;
+      platform::DrawImage(tx, ty, screens.scratchTiles[t], false);
+    }
+  }
+  platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
+  if (!MoveMng::GetInstance()->IsMoving()) {
+    DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, scrollX, scrollY, x, y);
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+  units->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+}
