@@ -117,6 +117,7 @@ void LOSMng::Clear() {
   for (auto& side : sightCounts) {
     for (int& count : side) count = 0;
   }
+  hiddenHexes.clear();  // hexes of a map that may be gone
 }
 
 void LOSMng::ApplyTable(const MapChip* hex, int side, int delta) {

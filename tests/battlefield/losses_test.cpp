@@ -4,6 +4,7 @@
 #include "combat/interface_effects.h"
 #include "combat/replay_effects.h"
 #include "sight_fixture.h"
+#include "support/battle_reset.h"
 
 using namespace sight_test;
 
@@ -29,7 +30,7 @@ std::vector<std::pair<int, double>> QueuedFor(const Unit* unit) {
   return out;
 }
 
-class Losses : public ::testing::Test {
+class Losses : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     LoadField(OpenField(6, 4, 3));

@@ -9,11 +9,14 @@
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
+#include "support/battle_reset.h"
 
 namespace hexmap_test {
 
-// A map of fresh hexes, all of one terrain, height 0, nothing on them.
+// A map of fresh hexes, all of one terrain, height 0, nothing on them; the
+// units and sight of the old map go first.
 inline void MakeMap(int columns, int rows, int terrain = 0) {
+  vhtest::ResetBattle();
   MapChipMng* map = MapChipMng::GetInstance();
   map->Reset();
   map->columns = columns;

@@ -11,6 +11,7 @@
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "sight_fixture.h"
+#include "support/battle_reset.h"
 
 using namespace sight_test;
 
@@ -63,7 +64,7 @@ void Fresh(int sightRange = 3) {
   LoadField(OpenField(8, 1, sightRange));
 }
 
-class Movement : public ::testing::Test {
+class Movement : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     // One row of grass: every route runs along it.

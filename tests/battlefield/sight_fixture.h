@@ -21,11 +21,14 @@
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "support/battle_reset.h"
 
 namespace sight_test {
 
-// Parses and computes the text's sight tables, then fills the grid with it.
+// Parses and computes the text's sight tables, then fills the grid with it
+// (the units and sight of the old map go first).
 inline void LoadField(const std::string& text) {
+  vhtest::ResetBattle();
   scenario::Scenario s;
   std::string error;
   ASSERT_TRUE(scenario::Parse(text, &s, &error)) << error;

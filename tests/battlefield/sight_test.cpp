@@ -121,6 +121,7 @@ TEST(LineAttenuation, MistInTensOfTheWholeLine) {
 }
 
 TEST(SightCounters, OneUnitTwoUnitsAndAPassenger) {
+  const vhtest::BattleScope battle;
   LoadField(OpenField(8, 8, 1));  // each hex sees itself and its neighbours
   FreshBattle();
   LOSMng* los = LOSMng::GetInstance();
@@ -160,6 +161,7 @@ TEST(SightCounters, OneUnitTwoUnitsAndAPassenger) {
 }
 
 TEST(SightCounters, EqualAPlainRecountAfterRandomMoves) {
+  const vhtest::BattleScope battle;
   LoadField(kRidgeField);
   FreshBattle();
   std::mt19937 rng(8);

@@ -6,6 +6,7 @@
 #include "battlefield/los_mng.h"
 #include "battlefield/topography_mng.h"
 #include "sight_fixture.h"
+#include "support/battle_reset.h"
 
 using namespace sight_test;
 
@@ -43,7 +44,7 @@ double MeasuredValue(Unit* observer, Unit* target) {
   return (lo + 0.5) / 10000.0;
 }
 
-class Spotting : public ::testing::Test {
+class Spotting : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     LoadField(OpenField(24, 6, 30));

@@ -25,6 +25,7 @@
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
+#include "support/battle_reset.h"
 #include "support/headless.h"
 #include "ui/window_mng.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int kSize = 21;
 
-class UnitActions : public testing::Test {
+class UnitActions : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     vhtest::EnsureHeadless();

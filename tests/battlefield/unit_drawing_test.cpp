@@ -21,13 +21,14 @@
 #include "media/draw_mng.h"
 #include "media/graph_mng.h"
 #include "platform/platform.h"
+#include "support/battle_reset.h"
 #include "support/headless.h"
 
 namespace {
 
 constexpr int kColumns = 8, kRows = 6;
 
-class UnitDrawing : public testing::Test {
+class UnitDrawing : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     vhtest::EnsureHeadless();

@@ -23,12 +23,13 @@
 #include "flow/player_mng.h"
 #include "flow/scenario_selection.h"
 #include "media/graph_mng.h"
+#include "support/battle_reset.h"
 #include "support/headless.h"
 #include "ui/window_mng.h"
 
 namespace {
 
-class UnitLoadSteps : public testing::Test {
+class UnitLoadSteps : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     vhtest::EnsureHeadless();

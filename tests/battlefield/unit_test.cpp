@@ -20,6 +20,7 @@
 #include "core/progress_mng.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "support/battle_reset.h"
 #include "support/headless.h"
 
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using namespace record_io;
 
 // A small catalogue of its own so the tests do not depend on the tables.
-class Units : public testing::Test {
+class Units : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     vhtest::EnsureHeadless();

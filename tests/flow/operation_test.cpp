@@ -16,6 +16,7 @@
 #include "flow/player_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "support/battle_reset.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::vector<int> MusicQueued() {
   return music;
 }
 
-class Phases : public ::testing::Test {
+class Phases : public vhtest::BattleTest {
  protected:
   void SetUp() override {
     OpenRow();
