@@ -228,3 +228,12 @@ void MoveMng::EndMove() {
     view->OnRightClick(nullptr);
   }
 }
+
+void MoveMng::DrawMovingUnit(double scrollX, double scrollY, double originX, double originY) const {
+  const Unit* unit = movingUnit.Get();
+  if (unit == nullptr || unit->hex == nullptr) return;
+  const int index = HexIndex(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row));
+  if (LOSMng::GetInstance()->GetSightCount(PlayerMng::GetInstance()->side, index) <= 0) return;
+  unit->DrawImage(scrollX, scrollY, originX, originY);
+  unit->DrawFacingMarker(0, 0, kMaxMapSize, kMaxMapSize, scrollX, scrollY, originX, originY);
+}

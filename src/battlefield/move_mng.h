@@ -27,6 +27,9 @@ class MoveMng {
   void Step();
   void ArriveHex(MapChip* from, MapChip* to);
   void EndMove();
+  // The unit being moved, drawn where it stands when the viewing side sees
+  // its hex (the map view calls it).
+  void DrawMovingUnit(double scrollX, double scrollY, double originX, double originY) const;
   bool IsMoving() const { return static_cast<bool>(movingUnit); }
   sp<Unit> GetMovingUnit() const { return movingUnit; }
   // Frames a step takes for this unit.

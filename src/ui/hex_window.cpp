@@ -417,12 +417,3 @@ void HexWindow::MarkOutOfRange() {
     if (GetHexDistance(unit->hex, cell->mapChip) > range) overlayList.push_back(cell);
   }
 }
-
-void DrawMovingUnit(double scrollX, double scrollY, double originX, double originY) {
-  Unit* unit = MoveMng::GetInstance()->movingUnit.Get();
-  if (unit == nullptr || unit->hex == nullptr) return;
-  const int index = HexIndex(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row));
-  if (LOSMng::GetInstance()->GetSightCount(PlayerMng::GetInstance()->side, index) <= 0) return;
-  unit->DrawImage(scrollX, scrollY, originX, originY);
-  unit->DrawFacingMarker(0, 0, kMaxMapSize, kMaxMapSize, scrollX, scrollY, originX, originY);
-}

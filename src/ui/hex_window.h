@@ -134,6 +134,3 @@ class HexWindow : public Window {
   bool cacheEnabled = true;
   MapViewScreens screens;
 };
-
-// The unit being moved, drawn where it stands when the viewing side sees it.
-void DrawMovingUnit(double scrollX, double scrollY, double originX, double originY);

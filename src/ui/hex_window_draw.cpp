@@ -202,7 +202,8 @@ void HexWindow::Draw(double scrollX, double scrollY) {
   DrawLayers(scrollX, scrollY);
   UnitMng* units = UnitMng::GetInstance();
   units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
-  if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
+  MoveMng* move = MoveMng::GetInstance();
+  if (move->IsMoving()) move->DrawMovingUnit(scrollX, scrollY, x, y);
   CombatMng* combat = CombatMng::GetInstance();
   if (combat->HasShotObjects()) combat->Draw(scrollX, scrollY, x, y);
   DrawAll(mistSet, &MapChipObject::DrawMist, range, scrollX, scrollY, x, y);
@@ -389,7 +390,8 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
       platform::DrawImage(tx, ty, screens.layerTiles[t], false);
     }
     units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
-    if (MoveMng::GetInstance()->IsMoving()) DrawMovingUnit(scrollX, scrollY, x, y);
+    MoveMng* move = MoveMng::GetInstance();
+    if (move->IsMoving()) move->DrawMovingUnit(scrollX, scrollY, x, y);
     DrawOverHexes(scrollX, scrollY, &dirty);
     platform::SetDrawTarget(platform::kBackBuffer);
     for (size_t t = 0; t < dirty.size(); ++t) {
