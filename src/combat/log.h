@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 
 class MapChip;
@@ -26,7 +27,7 @@ class Log {
   bool Load(FILE* file);
 
   int kind = 0;
-  Unit* unit = nullptr;
+  Observed<Unit> unit;  // a name of a unit that has died since reads as none
   Magic* weapon = nullptr;
   std::string text;
   double offsetX = 0;
@@ -34,7 +35,7 @@ class Log {
   double width = 0;
   double height = 0;
   int colour = 0;
-  MapChip* hex = nullptr;
+  Observed<MapChip> hex;
 };
 
 class CombatLog : public Log {
