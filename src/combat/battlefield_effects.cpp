@@ -86,7 +86,9 @@ ApplyTurnAngleEnemy::ApplyTurnAngleEnemy() {
 void ApplyTurnAngleEnemy::Apply() {
   if (unit == nullptr) return;
   unit->movePoints -= 1;
-  if (unit->movePoints <= 0 && !InDeployment()) unit->endFlag = 1;
+  // Only the point that empties the unit ends it: a unit that had none
+  // (a fort) still fires after turning.
+  if (unit->movePoints == 0 && !InDeployment()) unit->endFlag = 1;
   unit->ClearMoveRange();
   unit->facing = value;
 }

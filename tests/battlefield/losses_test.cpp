@@ -221,6 +221,14 @@ TEST_F(Losses, BattlefieldEffectsApply) {
     end.Apply();
     EXPECT_EQ(u->endFlag, deploying ? 0 : 1);
   }
+  // Only the point that empties the unit ends it: one that had none goes on.
+  u->movePoints = 0;
+  u->endFlag = 0;
+  ApplyTurnAngleEnemy pointless;
+  pointless.unit = u;
+  pointless.Apply();
+  EXPECT_EQ(u->movePoints, -1);
+  EXPECT_EQ(u->endFlag, 0);
   ChangeFinishBattleFlagEffect finish;
   finish.param = 1;
   Hex(3, 3)->objective.Reset(new ObjectiveHEX);
