@@ -21,6 +21,7 @@ void RegisterTypes() {
     sp<CatalogueUnit> type(new CatalogueUnit);
     type->id = id;
     type->DecodeId(std::to_string(id));
+    if (id == 2150000) type->transportCapacity = 4;  // the transport beast
     catalogue->units[id] = type;
   }
 }

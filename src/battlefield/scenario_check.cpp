@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "battlefield/catalogue_unit_mng.h"
@@ -25,8 +25,10 @@ bool IsWhole(double value, double low, double high) {
 
 struct UnitPlace {
   int32_t id;
+  int32_t side;
   double x, y;
   int32_t link;
+  bool carrier;  // its type can carry another unit
 };
 
 bool CheckOrders(FILE* file, std::string* error) {
@@ -55,7 +57,8 @@ bool CheckUnit(FILE* file, UnitPlace* place, std::string* error) {
     return Fail(error, "unit record cut short");
   }
   if (id < 0) return Fail(error, "unit id negative");
-  if (CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId) == nullptr) {
+  const CatalogueUnit* type = CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId);
+  if (type == nullptr) {
     return Fail(error, "unit " + std::to_string(id) + " has an unknown unit type " +
                            std::to_string(catalogueId));
   }
@@ -69,24 +72,34 @@ bool CheckUnit(FILE* file, UnitPlace* place, std::string* error) {
   if (rank < 0 || rank > 7) return Fail(error, "unit command rank out of range");
   if (link < 0) return Fail(error, "linked unit id negative");
   if (hasOrders == 1 && !CheckOrders(file, error)) return false;
-  *place = {id, x, y, link};
+  *place = {id, side, x, y, link, type->transportCapacity > 0};
   return true;
 }
 
+// A link joins a transport and its passenger: both name each other, stand
+// on one side, and exactly one of them can carry.
 bool CheckUnitPlaces(const std::vector<UnitPlace>& units, double columns, double rows,
                      std::string* error) {
-  std::set<int32_t> ids;
+  std::map<int32_t, const UnitPlace*> byId;
   for (const UnitPlace& u : units) {
-    if (!ids.insert(u.id).second)
+    if (!byId.emplace(u.id, &u).second) {
       return Fail(error, "unit id " + std::to_string(u.id) + " used twice");
+    }
   }
   for (const UnitPlace& u : units) {
     const bool unplaced = u.x == -1.0;
     if (!unplaced && !(IsWhole(u.x, 0, columns - 1) && IsWhole(u.y, 0, rows - 1))) {
       return Fail(error, "unit " + std::to_string(u.id) + " stands outside the map");
     }
-    if (u.link != 0 && (u.link == u.id || ids.count(u.link) == 0)) {
+    if (u.link == 0) continue;
+    const auto other = byId.find(u.link);
+    if (u.link == u.id || other == byId.end()) {
       return Fail(error, "unit " + std::to_string(u.id) + " is linked to a unit that is not there");
+    }
+    const UnitPlace& o = *other->second;
+    if (o.link != u.id || o.side != u.side || o.carrier == u.carrier) {
+      return Fail(error, "units " + std::to_string(u.id) + " and " + std::to_string(o.id) +
+                             " are linked but are not a transport and its passenger");
     }
   }
   return true;

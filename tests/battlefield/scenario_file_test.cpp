@@ -12,7 +12,9 @@
 
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/scenario_check.h"
+#include "battlefield/unit_mng.h"
 #include "battlefield/visibility_table.h"
+#include "combat/combat_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/load_mng.h"
@@ -43,6 +45,7 @@ void RegisterFixtureTypes() {
     sp<CatalogueUnit> type(new CatalogueUnit);
     type->id = id;
     ASSERT_TRUE(type->DecodeId(std::to_string(id)));
+    if (id == 2150000) type->transportCapacity = 4;  // the transport beast
     catalogue->units[id] = type;
   }
 }
@@ -81,6 +84,15 @@ size_t HexSectionOffset(const std::string& text) {
   return offset;
 }
 
+// The steps the hex section queues after itself (the units' finish, the
+// combat section) are not part of these tests.
+void DropChainJobs() {
+  LoadingMng::GetInstance()->jobs.clear();
+  UnitMng::GetInstance()->postLoadPending = 0;
+  CombatMng::GetInstance()->savePending = 0;
+  CombatMng::GetInstance()->file = nullptr;
+}
+
 // Reads the hex section from `file` through the load step, a slice at a time.
 int LoadHexSection(FILE* file, int loadKind, bool oneColumnPerCall) {
   MapChipMng* map = MapChipMng::GetInstance();
@@ -94,6 +106,7 @@ int LoadHexSection(FILE* file, int loadKind, bool oneColumnPerCall) {
     map->LoadStep();
     ++calls;
   }
+  DropChainJobs();
   return calls;
 }
 
@@ -103,6 +116,7 @@ Bytes SaveHexSection() {
   map->file = out;
   map->pending = 1;
   while (map->pending) map->SaveStep();
+  DropChainJobs();
   Bytes bytes = Contents(out);
   std::fclose(out);
   return bytes;
@@ -247,6 +261,7 @@ TEST(ScenarioFile, SectionLoadsAColumnPerSliceAndSwapsInAtTheEnd) {
   EXPECT_EQ(map->file, nullptr);  // a scenario file is closed after its hexes
   EXPECT_NE(Hex(0, 0), before);
   EXPECT_EQ(map->ColumnCount(), 8);
+  DropChainJobs();
 }
 
 TEST(ScenarioFile, HexRecordNormalisesPaddingAndOtherObjectiveFlags) {
@@ -416,12 +431,19 @@ TEST(ScenarioFile, OpenerRunsTheWholeChain) {
   const fs::path base =
       fs::temp_directory_path() / ("vh_hexmap_chain_" + std::to_string(::getpid()));
   fs::create_directories(base / "data" / "singlescenario");
+  // The end of the chain reads the game's tables again for the new battle.
+  const char* root = std::getenv("VH_SOURCE_DIR");
+  fs::create_directory_symlink(
+      fs::absolute(fs::path(root != nullptr ? root : ".") / "data" / "csv"), base / "data" / "csv");
   const Bytes sce = CompileText(ReadText("tests/battlefield/fixtures/small_field.txt"));
   std::ofstream(base / "data" / "singlescenario" / "Small.sce", std::ios::binary)
       .write(reinterpret_cast<const char*>(sce.data()), static_cast<std::streamsize>(sce.size()));
   const std::string savedBase = baseDirectory;
   baseDirectory = base.string();
   MakeMap(3, 3);
+  UnitMng::GetInstance()->Reset();  // as a new operation does before its scenario
+  LoadingMng::GetInstance()->pendingCount = 0;
+  DropChainJobs();
   MapChipMng* map = MapChipMng::GetInstance();
   map->OpenSingleScenario("Small.sce");
   EXPECT_EQ(map->GetLastError(), "");
@@ -431,6 +453,7 @@ TEST(ScenarioFile, OpenerRunsTheWholeChain) {
   EXPECT_EQ(map->ColumnCount(), 8);
   EXPECT_EQ(map->objectives.size(), 3u);
   EXPECT_EQ(map->file, nullptr);
+  UnitMng::GetInstance()->Reset();
   baseDirectory = savedBase;
   fs::remove_all(base);
 }

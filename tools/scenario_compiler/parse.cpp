@@ -273,6 +273,15 @@ class Parser {
       if (u.linkId != 0 && !unitIds_.count(u.linkId)) {
         Throw(unitLines_[i], "linked unit " + std::to_string(u.linkId) + " does not exist");
       }
+      if (u.linkId != 0) {
+        // A transport and its passenger name each other and fight on one side.
+        for (const UnitRecord& other : s_.units) {
+          if (other.id == u.linkId && (other.linkId != u.id || other.side != u.side)) {
+            Throw(unitLines_[i], "unit " + std::to_string(u.linkId) +
+                                     " must link back to this unit and be on its side");
+          }
+        }
+      }
     }
     if (s_.nextUnitId < 0) {
       s_.nextUnitId = highest + 1;
