@@ -43,7 +43,8 @@ platform::FileDialog openDialog;
 
 void ListFolder(const char* folder, const char* pattern, std::list<std::string>& names) {
   ChangeToBaseDirectory();
-  platform::SetCurrentDir(folder);
+  // A missing folder lists nothing; listing the base folder instead would count the wrong files.
+  if (!platform::SetCurrentDir(folder)) return;
   for (const std::string& name : platform::ListFiles(pattern)) names.push_back(name);
 }
 

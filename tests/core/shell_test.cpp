@@ -77,3 +77,30 @@ TEST(Shell, TheFontOfTheFirstExtensionWinsAndTheGameStartsWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Shell, AMissingListedFolderListsNothing) {
+  vhtest::EnsureHeadless();
+  const std::string savedDir = platform::GetCurrentDir();
+  const std::string savedBase = baseDirectory;
+  char tmpl[] = "/tmp/vh_list_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  // A .sav in the base folder must not be taken for a turn file.
+  std::FILE* stray = std::fopen((root + "/stray.sav").c_str(), "wb");
+  ASSERT_NE(stray, nullptr);
+  std::fclose(stray);
+  baseDirectory = root;
+
+  std::list<std::string> names;
+  ListPBEMSaveFiles(names);
+  EXPECT_TRUE(names.empty());
+
+  baseDirectory = savedBase;
+  platform::SetCurrentDir(savedDir.c_str());
+  std::remove((root + "/stray.sav").c_str());
+  rmdir(root.c_str());
+}
+
+}  // namespace
