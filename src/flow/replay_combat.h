@@ -10,5 +10,9 @@ class Object;
 
 // The replayed combat's pictures.
 struct ReplayCombat {
+  // Every picture in list order (minimal: the reaction-shot marker comes
+  // with the replay's own work).
+  void Draw(double scrollX, double scrollY, double originX, double originY) const;
+
   std::list<sp<Object>> objects;
 };

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
 #include <map>
+#include <vector>
 
 #include "combat/effect.h"
 #include "core/sp.h"
 #include "flow/replay_combat.h"
 
 class ReplayMove;
+class ReplayUnit;
+struct ReplayMapChip;
 
 class ReplayMng {
  public:
@@ -35,6 +39,15 @@ class ReplayMng {
   double scrollY = 0;
   ReplayMove* move = nullptr;
   sp<ReplayCombat> combat;
+
+  // Minimal for the replay window: the hex copies exist from the start and
+  // the units' copies are drawn; snapshots and resets come with the replay.
+  static constexpr int kChipCount = 10000;  // column x 100 + row
+  ReplayMapChip* GetChip(int column, int row) const;
+  void DrawUnits(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
+                 double scrollY, double originX, double originY) const;
+  std::vector<sp<ReplayMapChip>> chips;
+  std::list<sp<ReplayUnit>> units;
 
  private:
   ReplayMng();

@@ -8,3 +8,4 @@ ReplayMove* ReplayMove::GetInstance() {
 ReplayMove::~ReplayMove() = default;
 
 void ReplayMove::Step() {}
+void ReplayMove::Draw(double, double, double, double) const {}

@@ -10,6 +10,8 @@ class ReplayMove {
   virtual ~ReplayMove();
 
   void Step();
+  // Minimal: the replayed move is drawn with the replay's own work.
+  void Draw(double scrollX, double scrollY, double originX, double originY) const;
   bool IsRunning() const { return unit != nullptr; }
 
   ReplayUnit* unit = nullptr;

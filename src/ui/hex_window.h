@@ -55,6 +55,10 @@ struct VisibleRange {
 VisibleRange ComputeVisibleRange(double scrollX, double scrollY, double width, double height,
                                  int columns, int rows);
 
+// Whether a hex element lies in the block; elements outside it lie wholly
+// off the view (an element without a hex counts as inside).
+bool InVisibleBlock(const MapChipObject* cell, const VisibleRange& r);
+
 class HexWindow : public Window {
  public:
   HexWindow();

@@ -35,14 +35,10 @@ bool Deploying() {
   return OperationMng::GetInstance()->deploying != 0;
 }
 
-// Hexes outside the visible block lie wholly off the view, so the lists
-// (which may hold every hex of the map) are drawn only inside it.
+// The lists may hold every hex of the map: they are drawn only inside the
+// block.
 bool InBlock(const MapChipObject* cell, const VisibleRange& r) {
-  const MapChip* hex = cell->mapChip;
-  if (hex == nullptr) return true;
-  const int c = static_cast<int>(hex->column);
-  const int w = static_cast<int>(hex->row);
-  return c >= r.firstColumn && c < r.endColumn && w >= r.firstRow && w < r.endRow;
+  return InVisibleBlock(cell, r);
 }
 
 template <class List>
@@ -68,6 +64,14 @@ int CellScreenY(const MapChipObject* cell, double scrollY) {
 }
 
 }  // namespace
+
+bool InVisibleBlock(const MapChipObject* cell, const VisibleRange& r) {
+  const MapChip* hex = cell->mapChip;
+  if (hex == nullptr) return true;
+  const int c = static_cast<int>(hex->column);
+  const int w = static_cast<int>(hex->row);
+  return c >= r.firstColumn && c < r.endColumn && w >= r.firstRow && w < r.endRow;
+}
 
 // ---------------------------------------------------------------------------
 // The off-screen screens

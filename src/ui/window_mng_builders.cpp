@@ -72,7 +72,9 @@ Window* WindowMng::CreateReplayWindow() {
   auto* replay = new ReplayWindow;
   replay->ResizeForScreen();
   replay->PlaceForScreen();
-  return OpenPopUp(replayWindow, replay);
+  OpenPopUp(replayWindow, replay);
+  replay->BuildCells();
+  return replay;
 }
 
 Window* WindowMng::CreateMiniMapWindow() {

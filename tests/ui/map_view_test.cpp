@@ -1,6 +1,7 @@
 // The map view and its hexes: the hexagon hit test, the visible range at
 // every scroll, minimap clicks, tooltip lines, the cached frame against
-// the plain drawing, and a scripted select-and-move on a real field.
+// the plain drawing, a scripted select-and-move on a real field, and the
+// replay window's hexes and clicks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,8 @@
 #include "core/shell.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "flow/replay_map_chip.h"
+#include "flow/replay_mng.h"
 #include "media/graph_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
@@ -27,6 +30,7 @@
 #include "ui/hex_window.h"
 #include "ui/map_chip_object.h"
 #include "ui/minimap_object.h"
+#include "ui/replay_window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -147,11 +151,12 @@ class MapFieldTest : public ::testing::Test {
     ScreenMng::GetInstance()->Draw();
     ProgressMng::ApplyQueue(progress->mainQueue);
   }
-  void Click(int x, int y) {
+  // buttons: 1 left, 2 right.
+  void Click(int x, int y, int buttons = 1) {
     const char keys[256] = {};
     UpdateInputFrom(x, y, 0, 0, keys);
     Frame();
-    UpdateInputFrom(x, y, 1, 0, keys);
+    UpdateInputFrom(x, y, buttons, 0, keys);
     Frame();
     UpdateInputFrom(x, y, 0, 0, keys);
     Frame();
@@ -297,6 +302,81 @@ TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {
   EXPECT_EQ(pikemen->movePoints, points - 8);
   EXPECT_EQ(pikemen->hexesMoved, 4);
   EXPECT_EQ(start->mapChip->units.size(), 0u);
+}
+
+// Every replay hex element sits where the map view's does, linked both
+// ways to the replay's copy of its hex, which the map element shares; it
+// draws the map element's layers with the replay's mines.
+TEST_F(MapFieldTest, ReplayHexesMirrorTheMapView) {
+  auto* replay = static_cast<ReplayWindow*>(WindowMng::GetInstance()->CreateReplayWindow());
+  const MapChipMng* map = MapChipMng::GetInstance();
+  const int rows = map->RowCount();
+  ASSERT_EQ(replay->children.size(), static_cast<size_t>(map->ColumnCount()) * rows);
+  for (int c = 0; c < map->ColumnCount(); ++c) {
+    for (int r = 0; r < rows; ++r) {
+      const Object* element = replay->children[static_cast<size_t>(c) * rows + r].Get();
+      const MapChipObject* own = view->CellAt(c, r);
+      ReplayMapChip* chip = ReplayMng::GetInstance()->GetChip(c, r);
+      ASSERT_NE(chip, nullptr);
+      EXPECT_EQ(element->replayChip, chip);
+      EXPECT_EQ(chip->cell, element);
+      EXPECT_EQ(chip->mapChip, map->GetChip(c, r).Get());
+      EXPECT_EQ(own->replayChip, chip);
+      EXPECT_EQ(element->x, own->x);
+      EXPECT_EQ(element->y, own->y);
+      EXPECT_EQ(element->width, 41);
+      EXPECT_EQ(element->active, 0);
+    }
+  }
+  MapChipObject* mined = view->CellAt(27, 15);  // mines known to side 0
+  ReplayMapChip* chip = mined->replayChip;
+  // Drawn with a scroll that brings the hex to (100, 100).
+  auto pixels = [](Object* element) {
+    platform::ClearScreen();
+    element->Draw(element->x - 100, element->y - 100, 0, 0);
+    std::vector<platform::Color> out;
+    for (int y = 79; y <= 121; ++y) {
+      for (int x = 79; x <= 121; ++x) out.push_back(platform::ReadPixel(x, y));
+    }
+    return out;
+  };
+  Object* shown = replay->children[27u * rows + 15].Get();
+  const std::vector<platform::Color> bare = pixels(shown);  // no mines in the replay yet
+  chip->mines = mined->mapChip->mines;
+  chip->minesKnown[0] = 1;
+  EXPECT_EQ(pixels(shown), pixels(mined));
+  EXPECT_NE(pixels(shown), bare);
+  chip->mines = 0;
+  chip->minesKnown[0] = 0;
+}
+
+// The replay window takes the mouse only while a replay runs: a left click
+// pauses and resumes, a right click ends it and keeps the recording key.
+TEST_F(MapFieldTest, ReplayWindowPausesAndStops) {
+  WindowMng* windows = WindowMng::GetInstance();
+  Window* replayWindow = windows->CreateReplayWindow();
+  ReplayMng* replay = ReplayMng::GetInstance();
+  SetMouse(300, 200);
+  EXPECT_EQ(replayWindow->HitTest(), nullptr);
+  EXPECT_EQ(view->HitTest(), view);
+  replay->active = 1;
+  replay->playKey = 4;
+  replay->frameCounter = 30;
+  replay->sequenceKey = 7;
+  EXPECT_EQ(replayWindow->HitTest(), replayWindow);
+  EXPECT_EQ(view->HitTest(), nullptr);
+  Click(300, 200);
+  EXPECT_EQ(replay->paused, 1);
+  Click(300, 200);
+  EXPECT_EQ(replay->paused, 0);
+  Click(300, 200);
+  Click(300, 200, 2);
+  EXPECT_EQ(replay->active, 0);
+  EXPECT_EQ(replay->playKey, 0);
+  EXPECT_EQ(replay->frameCounter, 0);
+  EXPECT_EQ(replay->paused, 0);
+  EXPECT_EQ(replay->sequenceKey, 7);
+  replay->sequenceKey = 0;
 }
 
 }  // namespace
