@@ -88,6 +88,7 @@ void MapChipMng::LoadStep() {
   if (!pending) return;
   std::string reason;
   if (columnCounter == 0) {
+    lastError.clear();  // a refusal of an earlier file is not this load's
     staged.clear();
     stagedObjectives.clear();
     if (!ReadHexSectionSize(file, stagedSize, &reason)) {
