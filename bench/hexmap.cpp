@@ -122,8 +122,19 @@ std::vector<uint8_t> SavedSection() {
 
 void BM_SaveHexSection(benchmark::State& state) {
   BuildMap();
-  size_t bytes = 0;
-  for (auto _ : state) bytes = SavedSection().size();
+  MapChipMng* map = MapChipMng::GetInstance();
+  FILE* out = std::tmpfile();
+  long bytes = 0;
+  for (auto _ : state) {
+    std::rewind(out);
+    map->file = out;
+    map->pending = 1;
+    while (map->pending) map->SaveStep();
+    std::fflush(out);
+    bytes = std::ftell(out);
+    LoadingMng::GetInstance()->jobs.clear();
+  }
+  std::fclose(out);
   state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_SaveHexSection)->Unit(benchmark::kMillisecond);

@@ -21,10 +21,20 @@ inline T FromLittle(T value) {
   return value;
 }
 
+// The game reads its files from one thread: the unlocked read saves the
+// lock of every small field (a full hex section has over a million).
+inline size_t ReadBytes(void* out, size_t size, FILE* file) {
+#ifdef __GLIBC__
+  return fread_unlocked(out, 1, size, file);
+#else
+  return std::fread(out, 1, size, file);
+#endif
+}
+
 template <class T>
 inline bool Read(FILE* file, T* value) {
   T raw;
-  if (std::fread(&raw, sizeof(T), 1, file) != 1) return false;
+  if (ReadBytes(&raw, sizeof(T), file) != sizeof(T)) return false;
   *value = FromLittle(raw);
   return true;
 }
