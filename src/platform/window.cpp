@@ -196,6 +196,8 @@ int Init(const Options& given) {
   }
   SDL_FillRect(backBuffer, nullptr, 0xFF000000u);
   if (!options.headless) OpenRenderer();
+  // SDL starts with text input (and so the IME) on; only a typing field wants it.
+  if (!options.headless) SDL_StopTextInput();
   if (!options.headless) OpenAudio();
   detail::SeedRandOnce(options.headless, options.seed, options.seedGiven);
   detail::ResetInput();
