@@ -35,11 +35,20 @@ class SearchGrid {
   // copies every hex's ground and what leaving it costs (mineSurcharge for
   // known mines). The move range reads few hexes and takes them as they are.
   explicit SearchGrid(bool wholeMap, int mineSurcharge = 0)
-      : hexes_(kHexSlots, nullptr),
-        ground_(wholeMap ? kHexSlots : 0),
-        leave_(wholeMap ? kHexSlots : 0, 0),
-        label_(kHexSlots, 0),
-        predecessor_(kHexSlots, kUnvisited) {
+      : hexes_(Scratch().hexes),
+        ground_(Scratch().ground),
+        leave_(Scratch().leave),
+        label_(Scratch().label),
+        predecessor_(Scratch().predecessor),
+        touched_(Scratch().touched) {
+    hexes_.assign(kHexSlots, nullptr);
+    if (wholeMap) {
+      ground_.assign(kHexSlots, StepGround());
+      leave_.assign(kHexSlots, 0);
+    }
+    label_.assign(kHexSlots, 0);
+    predecessor_.assign(kHexSlots, kUnvisited);
+    touched_.clear();
     MapChipMng* map = MapChipMng::GetInstance();
     columns_ = map->ColumnCount();
     rows_ = map->RowCount();
@@ -104,12 +113,27 @@ class SearchGrid {
   }
 
  private:
-  std::vector<MapChip*> hexes_;
-  std::vector<StepGround> ground_;
-  std::vector<int> leave_;
-  std::vector<int> label_;
-  std::vector<int> predecessor_;
-  std::vector<int> touched_;
+  // The tables outlive the search so that the next one finds them ready
+  // (searches never run inside one another).
+  struct Tables {
+    std::vector<MapChip*> hexes;
+    std::vector<StepGround> ground;
+    std::vector<int> leave;
+    std::vector<int> label;
+    std::vector<int> predecessor;
+    std::vector<int> touched;
+  };
+  static Tables& Scratch() {
+    static Tables tables;
+    return tables;
+  }
+
+  std::vector<MapChip*>& hexes_;
+  std::vector<StepGround>& ground_;
+  std::vector<int>& leave_;
+  std::vector<int>& label_;
+  std::vector<int>& predecessor_;
+  std::vector<int>& touched_;
   int columns_ = 0;
   int rows_ = 0;
 };
@@ -127,7 +151,10 @@ int SlotOf(const SearchGrid& grid, const MapChip* hex) {
 // is live while its hex has not been taken since the stamp.
 class WorkQueue {
  public:
-  WorkQueue() : takenAt_(kHexSlots, 0) { entries_.reserve(2 * kHexSlots); }
+  WorkQueue() : entries_(Scratch().entries), takenAt_(Scratch().takenAt) {
+    entries_.clear();
+    takenAt_.assign(kHexSlots, 0);
+  }
 
   void Push(int index) { entries_.push_back({index, ++clock_}); }
 
@@ -149,10 +176,19 @@ class WorkQueue {
     int index;
     uint32_t stamp;
   };
-  std::vector<Entry> entries_;
+  struct Tables {
+    std::vector<Entry> entries;
+    std::vector<uint32_t> takenAt;
+  };
+  static Tables& Scratch() {
+    static Tables tables;
+    return tables;
+  }
+
+  std::vector<Entry>& entries_;
   size_t head_ = 0;
   uint32_t clock_ = 0;
-  std::vector<uint32_t> takenAt_;
+  std::vector<uint32_t>& takenAt_;
 };
 
 }  // namespace
@@ -224,9 +260,11 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
   // An entry is stale once its hex has left the queue or has a lower label
   // (labels only fall while a hex is queued, so no two live entries name
   // one hex).
-  std::vector<std::pair<int, int>> heap;
+  static std::vector<std::pair<int, int>> heap;
+  static std::vector<uint8_t> inQueue;
+  heap.clear();
+  inQueue.assign(kHexSlots, 0);
   bool heapBuilt = false;
-  std::vector<uint8_t> inQueue(kHexSlots, 0);
   auto lowerFirst = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
     return a.first > b.first;
   };
