@@ -43,6 +43,46 @@ bool SameBytes(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The local player and the opponent keep the same fields; these serve both.
+template <class Side>
+void ResetSide(Side* player, int side) {
+  player->side = side;
+  player->nation = 0;
+  player->researchPoints = 5000;
+  player->formationPoints = 3500;
+  player->skillPoints = 7;
+  for (int32_t& level : player->skills) level = 0;
+  player->password.clear();
+}
+
+template <class Side>
+PlayerRecord RecordOf(const Side& player) {
+  PlayerRecord record;
+  record.side = player.side;
+  record.nation = player.nation;
+  record.researchPoints = player.researchPoints;
+  record.formationPoints = player.formationPoints;
+  record.skillPoints = player.skillPoints;
+  for (int i = 0; i < kSkillCount; ++i) record.skills[i] = player.skills[i];
+  record.password = player.password;
+  return record;
+}
+
+// A record that fails to read leaves the player as it was.
+template <class Side>
+bool LoadSide(FILE* file, Side* player, std::string* error) {
+  PlayerRecord record;
+  if (!LoadPlayerRecord(file, &record, error)) return false;
+  player->side = record.side;
+  player->nation = record.nation;
+  player->researchPoints = record.researchPoints;
+  player->formationPoints = record.formationPoints;
+  player->skillPoints = record.skillPoints;
+  for (int i = 0; i < kSkillCount; ++i) player->skills[i] = record.skills[i];
+  player->password = record.password;
+  return true;
+}
+
 }  // namespace
 
 std::string MakeStoredPassword(const unsigned char salt[8], const std::string& entry) {
@@ -127,13 +167,7 @@ PlayerMng::PlayerMng() {
 PlayerMng::~PlayerMng() = default;
 
 void PlayerMng::Reset() {
-  side = 0;
-  nation = 0;
-  researchPoints = 5000;
-  formationPoints = 3500;
-  skillPoints = 7;
-  for (int& level : skills) level = 0;
-  password.clear();
+  ResetSide(this, 0);
   OpponentPlayer::GetInstance()->Reset();
 }
 
@@ -143,37 +177,12 @@ void PlayerMng::SpendSkillPoint(int index) {
   --skillPoints;
 }
 
-PlayerRecord PlayerMng::ToRecord() const {
-  PlayerRecord record;
-  record.side = side;
-  record.nation = nation;
-  record.researchPoints = researchPoints;
-  record.formationPoints = formationPoints;
-  record.skillPoints = skillPoints;
-  for (int i = 0; i < kSkillCount; ++i) record.skills[i] = skills[i];
-  record.password = password;
-  return record;
-}
-
-void PlayerMng::FromRecord(const PlayerRecord& record) {
-  side = record.side;
-  nation = record.nation;
-  researchPoints = record.researchPoints;
-  formationPoints = record.formationPoints;
-  skillPoints = record.skillPoints;
-  for (int i = 0; i < kSkillCount; ++i) skills[i] = record.skills[i];
-  password = record.password;
-}
-
 bool PlayerMng::Save(FILE* file) const {
-  return SavePlayerRecord(file, ToRecord());
+  return SavePlayerRecord(file, RecordOf(*this));
 }
 
 bool PlayerMng::Load(FILE* file, std::string* error) {
-  PlayerRecord record;
-  if (!LoadPlayerRecord(file, &record, error)) return false;
-  FromRecord(record);
-  return true;
+  return LoadSide(file, this, error);
 }
 
 bool PlayerMng::SetPassword(const std::string& entry) {
@@ -198,46 +207,15 @@ OpponentPlayer* OpponentPlayer::GetInstance() {
 }
 
 void OpponentPlayer::Reset() {
-  side = 1;
-  nation = 0;
-  for (int& level : skills) level = 0;
-  researchPoints = 5000;
-  formationPoints = 3500;
-  skillPoints = 7;
-  password.clear();
-}
-
-PlayerRecord OpponentPlayer::ToRecord() const {
-  PlayerRecord record;
-  record.side = side;
-  record.nation = nation;
-  record.researchPoints = researchPoints;
-  record.formationPoints = formationPoints;
-  record.skillPoints = skillPoints;
-  for (int i = 0; i < kSkillCount; ++i) record.skills[i] = skills[i];
-  record.password = password;
-  return record;
-}
-
-void OpponentPlayer::FromRecord(const PlayerRecord& record) {
-  side = record.side;
-  nation = record.nation;
-  researchPoints = record.researchPoints;
-  formationPoints = record.formationPoints;
-  skillPoints = record.skillPoints;
-  for (int i = 0; i < kSkillCount; ++i) skills[i] = record.skills[i];
-  password = record.password;
+  ResetSide(this, 1);
 }
 
 bool OpponentPlayer::Save(FILE* file) const {
-  return SavePlayerRecord(file, ToRecord());
+  return SavePlayerRecord(file, RecordOf(*this));
 }
 
 bool OpponentPlayer::Load(FILE* file, std::string* error) {
-  PlayerRecord record;
-  if (!LoadPlayerRecord(file, &record, error)) return false;
-  FromRecord(record);
-  return true;
+  return LoadSide(file, this, error);
 }
 
 int GetSkillLevelImage(int level) {

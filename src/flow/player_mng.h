@@ -64,8 +64,6 @@ class PlayerMng {
 
  private:
   PlayerMng();
-  PlayerRecord ToRecord() const;
-  void FromRecord(const PlayerRecord& record);
 };
 
 class OpponentPlayer {
@@ -85,10 +83,6 @@ class OpponentPlayer {
   int32_t formationPoints = 3500;
   int32_t skillPoints = 7;
   std::string password;
-
- private:
-  PlayerRecord ToRecord() const;
-  void FromRecord(const PlayerRecord& record);
 };
 
 // The picture of a skill level: "skilllevel1.png" to "skilllevel3.png" for
