@@ -26,6 +26,23 @@ namespace {
 // More records than this cannot stand in any list of a battle.
 constexpr int kMaxUnits = 100000;
 
+// The count and that many unit records, each read by `load`; the ids must
+// differ. On a failure `read` is to be dropped.
+bool ReadUnitRecords(FILE* in, bool (Unit::*load)(FILE*, std::string*), std::list<sp<Unit>>* read,
+                     std::string* error) {
+  int32_t n;
+  if (!record_io::ReadInt(in, &n)) return *error = "unit section: the file ends early", false;
+  if (n < 0 || n > kMaxUnits) return *error = "unit section: bad unit count", false;
+  std::unordered_set<int> ids;
+  for (int i = 0; i < n; ++i) {
+    sp<Unit> unit(new Unit);
+    if (!(unit.Get()->*load)(in, error)) return false;
+    if (!ids.insert(unit->id).second) return *error = "unit section: a unit id twice", false;
+    read->push_back(unit);
+  }
+  return true;
+}
+
 void ReportBadSection(const std::string& reason) {
   const std::string text = "ユニットの読み込みに失敗しました。(" + reason + ")";
   platform::ShowMessageBox(text.c_str(), "");
@@ -85,33 +102,15 @@ void UnitMng::PlaceLoaded(const sp<Unit>& unit, bool fromSave) {
 }
 
 bool UnitMng::ReadScenarioSection(FILE* in, std::string* error) {
-  int32_t n;
-  if (!record_io::ReadInt(in, &n)) return *error = "unit section: the file ends early", false;
-  if (n < 0 || n > kMaxUnits) return *error = "unit section: bad unit count", false;
   std::list<sp<Unit>> read;
-  std::unordered_set<int> ids;
-  for (int i = 0; i < n; ++i) {
-    sp<Unit> unit(new Unit);
-    if (!unit->LoadFromScenario(in, error)) return false;
-    if (!ids.insert(unit->id).second) return *error = "unit section: a unit id twice", false;
-    read.push_back(unit);
-  }
+  if (!ReadUnitRecords(in, &Unit::LoadFromScenario, &read, error)) return false;
   for (const sp<Unit>& unit : read) PlaceLoaded(unit, false);
   return true;
 }
 
 bool UnitMng::ReadSaveSection(FILE* in, std::string* error) {
-  int32_t n;
-  if (!record_io::ReadInt(in, &n)) return *error = "unit section: the file ends early", false;
-  if (n < 0 || n > kMaxUnits) return *error = "unit section: bad unit count", false;
   std::list<sp<Unit>> read;
-  std::unordered_set<int> ids;
-  for (int i = 0; i < n; ++i) {
-    sp<Unit> unit(new Unit);
-    if (!unit->Load(in, error)) return false;
-    if (!ids.insert(unit->id).second) return *error = "unit section: a unit id twice", false;
-    read.push_back(unit);
-  }
+  if (!ReadUnitRecords(in, &Unit::Load, &read, error)) return false;
   for (const sp<Unit>& unit : read) PlaceLoaded(unit, true);
   return true;
 }
