@@ -48,6 +48,20 @@ void ListFolder(const char* folder, const char* pattern, std::list<std::string>&
   for (const std::string& name : platform::ListFiles(pattern)) names.push_back(name);
 }
 
+// A cancelled dialog clears `path`; a chosen file fills path, folder and name.
+bool RunFileDialog(bool (*run)(const platform::FileDialog&, std::string*),
+                   const platform::FileDialog& dialog, std::string* path, std::string* folder,
+                   std::string* name) {
+  std::string chosen;
+  if (!run(dialog, &chosen)) {
+    path->clear();
+    return false;
+  }
+  *path = chosen;
+  SplitPath(*path, folder, name);
+  return true;
+}
+
 }  // namespace
 
 void SplitPath(const std::string& path, std::string* folder, std::string* name) {
@@ -202,14 +216,7 @@ void SetUpSaveDialog() {
 }
 
 bool RunSaveDialog() {
-  std::string chosen;
-  if (!platform::RunSaveDialog(saveDialog, &chosen)) {
-    savePath.clear();
-    return false;
-  }
-  savePath = chosen;
-  SplitPath(savePath, &saveFolder, &saveFileTitle);
-  return true;
+  return RunFileDialog(platform::RunSaveDialog, saveDialog, &savePath, &saveFolder, &saveFileTitle);
 }
 
 void SetUpOpenDialog(const char* filter, const char* initialFolder) {
@@ -223,13 +230,6 @@ void SetUpOpenDialog(const char* filter, const char* initialFolder) {
 }
 
 bool RunOpenDialog() {
-  std::string chosen;
-  if (!platform::RunOpenDialog(openDialog, &chosen)) {
-    openPath.clear();
-    return false;
-  }
-  openPath = chosen;
   std::string folder;
-  SplitPath(openPath, &folder, &openFileTitle);
-  return true;
+  return RunFileDialog(platform::RunOpenDialog, openDialog, &openPath, &folder, &openFileTitle);
 }
