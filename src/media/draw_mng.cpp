@@ -20,6 +20,16 @@ void DrawCentred(int picture, double scrollX, double scrollY, double x, double y
   platform::DrawImageRotated(cx, cy, 1.0, 0.0, picture, true);
 }
 
+// Each set bit i of the first `count` bits draws picture firstKey + i of
+// that kind on the hex.
+void DrawEachBit(int bits, int count, int (GraphMng::*pictureOf)(int) const, int firstKey,
+                 double scrollX, double scrollY, double x, double y) {
+  const GraphMng* graphs = GraphMng::GetInstance();
+  for (int i = 0; i < count; ++i) {
+    if (bits & (1 << i)) DrawCentred((graphs->*pictureOf)(firstKey + i), scrollX, scrollY, x, y);
+  }
+}
+
 }  // namespace
 
 DrawMng* DrawMng::GetInstance() {
@@ -37,20 +47,13 @@ void DrawMng::DrawHexTerrain(int terrainKey, double scrollX, double scrollY, dou
 
 void DrawMng::DrawHexRoads(const MapChip& chip, double scrollX, double scrollY, double x,
                            double y) {
-  GraphMng* graphs = GraphMng::GetInstance();
-  for (int i = 0; i < kHexDirections; ++i) {
-    if (chip.roads & (1 << i)) DrawCentred(graphs->GetRoadPicture(i), scrollX, scrollY, x, y);
-  }
+  DrawEachBit(chip.roads, kHexDirections, &GraphMng::GetRoadPicture, 0, scrollX, scrollY, x, y);
 }
 
 void DrawMng::DrawHexExtras(const MapChip& chip, double scrollX, double scrollY, double x,
                             double y) {
-  GraphMng* graphs = GraphMng::GetInstance();
-  for (int i = 0; i < kExtraBits; ++i) {
-    if (chip.extras & (1 << i)) {
-      DrawCentred(graphs->GetTerrainPicture(kExtraKeyBase + i), scrollX, scrollY, x, y);
-    }
-  }
+  DrawEachBit(chip.extras, kExtraBits, &GraphMng::GetTerrainPicture, kExtraKeyBase, scrollX,
+              scrollY, x, y);
 }
 
 void DrawMng::DrawHexMineIcon(const MapChip& chip, double scrollX, double scrollY, double x,
@@ -61,10 +64,7 @@ void DrawMng::DrawHexMineIcon(const MapChip& chip, double scrollX, double scroll
 
 void DrawMng::DrawHexLines(const MapChip& chip, double scrollX, double scrollY, double x,
                            double y) {
-  GraphMng* graphs = GraphMng::GetInstance();
-  for (int i = 0; i < kHexDirections; ++i) {
-    if (chip.edgeLines & (1 << i)) DrawCentred(graphs->GetEdgePicture(i), scrollX, scrollY, x, y);
-  }
+  DrawEachBit(chip.edgeLines, kHexDirections, &GraphMng::GetEdgePicture, 0, scrollX, scrollY, x, y);
 }
 
 void DrawMng::DrawHexOwnerFlag(const MapChip& chip, double scrollX, double scrollY, double x,
