@@ -31,11 +31,7 @@ void InputFieldObject::Draw(double, double, double originX, double originY) {
     DrawValue(originX, originY, textColor);
     return;
   }
-  if (Form().showsText) {
-    platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                             static_cast<int>(originY) + static_cast<int>(y), textColor, font, "%s",
-                             text.c_str());
-  }
+  if (Form().showsText) DrawShown(originX, originY, textColor, text.c_str());
   KeyInputMng* keys = KeyInputMng::GetInstance();
   if (keys->owner.Get() == this) {
     keys->DrawField(static_cast<int>(originX), static_cast<int>(originY), font);

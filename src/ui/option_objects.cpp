@@ -105,15 +105,11 @@ void SelectPBEMNationBlueObject::UpdateSize() {
 }
 
 void SelectPBEMNationBlueObject::Draw(double, double, double originX, double originY) {
-  platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(originY) + static_cast<int>(y), textColor, font, "%s",
-                           NationName());
+  DrawShown(originX, originY, textColor, NationName());
 }
 
 void SelectPBEMNationBlueObject::DrawHover(double, double, double originX, double originY) {
-  platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(originY) + static_cast<int>(y), hoverColor, font, "%s",
-                           NationName());
+  DrawShown(originX, originY, hoverColor, NationName());
 }
 
 // A nation outside the four is left as it is.
@@ -142,24 +138,22 @@ const char* SelectLoadSingleScenarioObject::Folder() const {
   return "data\\singlescenario";
 }
 
-void SelectLoadScenarioObject::UpdateSize() {
+std::string SelectLoadScenarioObject::Shown() const {
   const std::string* name = ScenarioName();
-  width = platform::FormatTextWidth(font, "シナリオ %s", name != nullptr ? name->c_str() : "");
+  return std::string("シナリオ ") + (name != nullptr ? *name : std::string());
+}
+
+void SelectLoadScenarioObject::UpdateSize() {
+  width = platform::FormatTextWidth(font, "%s", Shown().c_str());
   height = 18.0;
 }
 
 void SelectLoadScenarioObject::Draw(double, double, double originX, double originY) {
-  const std::string* name = ScenarioName();
-  platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(originY) + static_cast<int>(y), textColor, font,
-                           "シナリオ %s", name != nullptr ? name->c_str() : "");
+  DrawShown(originX, originY, textColor, Shown().c_str());
 }
 
 void SelectLoadScenarioObject::DrawHover(double, double, double originX, double originY) {
-  const std::string* name = ScenarioName();
-  platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(originY) + static_cast<int>(y), hoverColor, font,
-                           "シナリオ %s", name != nullptr ? name->c_str() : "");
+  DrawShown(originX, originY, hoverColor, Shown().c_str());
 }
 
 // A cancelled dialog keeps the previous choice.

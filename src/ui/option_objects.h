@@ -97,6 +97,10 @@ class SelectLoadScenarioObject : public ClickableStringObject {
   // The set-up screen's scenario name; null without that screen.
   virtual std::string* ScenarioName() const;
   virtual const char* Folder() const;
+
+ private:
+  // "シナリオ " and the scenario name.
+  std::string Shown() const;
 };
 
 class SelectLoadSingleScenarioObject : public SelectLoadScenarioObject {

@@ -48,16 +48,19 @@ void MeasureText(Object* element, double height) {
   element->height = height;
 }
 
-void StringObject::Draw(double, double, double originX, double originY) {
+void StringObject::DrawShown(double originX, double originY, platform::Color color,
+                             const char* shown) const {
   platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(y) + static_cast<int>(originY), textColor, font, "%s",
-                           text.c_str());
+                           static_cast<int>(originY) + static_cast<int>(y), color, font, "%s",
+                           shown);
+}
+
+void StringObject::Draw(double, double, double originX, double originY) {
+  DrawShown(originX, originY, textColor, text.c_str());
 }
 
 void StringObject::DrawHoverText(double originX, double originY) const {
-  platform::DrawFormatText(static_cast<int>(originX) + static_cast<int>(x),
-                           static_cast<int>(y) + static_cast<int>(originY), hoverColor, font, "%s",
-                           text.c_str());
+  DrawShown(originX, originY, hoverColor, text.c_str());
 }
 
 ClickableStringObject::ClickableStringObject() {

@@ -13,6 +13,10 @@ class StringObject : public Object {
   void Draw(double scrollX, double scrollY, double originX, double originY) override;
   // The same in `hoverColor`.
   void DrawHoverText(double originX, double originY) const;
+
+ protected:
+  // "%s" with `shown` at origin plus position in `font` and `color`.
+  void DrawShown(double originX, double originY, platform::Color color, const char* shown) const;
 };
 
 // Groups the text elements that take the mouse.
