@@ -134,6 +134,42 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
+// The same frame while the map scrolls a few pixels every frame, so the
+// off-screen copies are redrawn each time.
+void BM_ScrollingFrame(benchmark::State& state) {
+  Start();
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  GameSettingMng::GetInstance()->windowWidth = width;
+  GameSettingMng::GetInstance()->windowHeight = height;
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->screenWidth = width;
+  screen->screenHeight = height;
+  OperationMng::GetInstance()->deploying = 0;
+  PlayerMng::GetInstance()->side = 0;
+  MakeField();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  LOSMng* sight = LOSMng::GetInstance();
+  sight->RecomputeSight();
+  sight->BuildHiddenList();
+  int step = 0;
+  for (auto _ : state) {
+    screen->scrollX = 1200 + (step % 50) * 4;
+    screen->scrollY = 900;
+    ++step;
+    windows->hexWindow->OnScrolled();
+    platform::ClearScreen();
+    screen->Draw();
+    benchmark::ClobberMemory();
+  }
+  windows->ClearWindows();
+}
+BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

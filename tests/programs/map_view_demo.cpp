@@ -2,7 +2,7 @@
 // the map view, scrolled at the edges, a unit selected, its route shown and
 // the move made, then the window enlarged. Run from the repository root:
 //   map_view_demo --headless --script tests/programs/map_view_demo.script
-//     --capture /tmp/map%d.png --capture-at 40,80,120
+//     --capture /tmp/map%d.png --capture-at 40,80,120 --frames 130
 #include <cstdio>
 #include <string>
 #include <vector>
