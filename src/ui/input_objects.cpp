@@ -17,13 +17,21 @@ void InputFieldObject::DrawValue(double originX, double originY, platform::Color
   }
 }
 
-void InputFieldObject::Measure() {
+void InputFieldObject::UpdateSize() {
   if (Form().showsText) {
     width = platform::FormatTextWidth(font, "%s %d", text.c_str(), Shown());
   } else {
     width = platform::FormatTextWidth(font, "%d", Shown());
   }
   height = Form().height;
+}
+
+int InputFieldObject::Shown() const {
+  return boundInt != nullptr ? *boundInt : 0;
+}
+
+void InputFieldObject::Take(int number) {
+  if (boundInt != nullptr) *boundInt = number < 0 ? 0 : number;
 }
 
 void InputFieldObject::Draw(double, double, double originX, double originY) {
@@ -72,10 +80,6 @@ void InputFieldObject::EndInput() {
   if (keys->owner.Get() == this) keys->CloseField();
 }
 
-void InputParameterObject::UpdateSize() {
-  Measure();
-}
-
 InputFieldObject::EntryForm InputParameterObject::Form() const {
   return {2, 28, 14.0, true, true};
 }
@@ -90,34 +94,10 @@ void InputParameterObject::Take(int number) {
   if (static_cast<double>(number) != *boundDouble) *boundDouble = number;
 }
 
-void InputLabelParameterObject::UpdateSize() {
-  Measure();
-}
-
 InputFieldObject::EntryForm InputLabelParameterObject::Form() const {
   return {1, 135, 18.0, true, false};
 }
 
-int InputLabelParameterObject::Shown() const {
-  return boundInt != nullptr ? *boundInt : 0;
-}
-
-void InputLabelParameterObject::Take(int number) {
-  if (boundInt != nullptr) *boundInt = number < 0 ? 0 : number;
-}
-
-void InputIntParameterObject::UpdateSize() {
-  Measure();
-}
-
 InputFieldObject::EntryForm InputIntParameterObject::Form() const {
   return {5, 0, 14.0, false, false};
-}
-
-int InputIntParameterObject::Shown() const {
-  return boundInt != nullptr ? *boundInt : 0;
-}
-
-void InputIntParameterObject::Take(int number) {
-  if (boundInt != nullptr) *boundInt = number < 0 ? 0 : number;
 }

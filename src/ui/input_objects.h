@@ -7,6 +7,7 @@
 
 class InputFieldObject : public ClickableStringObject {
  public:
+  void UpdateSize() override;
   void Draw(double scrollX, double scrollY, double originX, double originY) override;
   void DrawHover(double scrollX, double scrollY, double originX, double originY) override;
   // Starts editing, unless some field is being edited already.
@@ -25,19 +26,16 @@ class InputFieldObject : public ClickableStringObject {
     bool hoverWhileEditing;
   };
   virtual EntryForm Form() const = 0;
-  // The shown number of the bound value.
-  virtual int Shown() const = 0;
-  // Takes the entered number (-1 for no digits).
-  virtual void Take(int number) = 0;
+  // The shown number of the bound value; the bound int unless overridden.
+  virtual int Shown() const;
+  // Takes the entered number (-1 for no digits); the bound int keeps it,
+  // below 0 as 0, unless overridden.
+  virtual void Take(int number);
   void DrawValue(double originX, double originY, platform::Color color) const;
-  void Measure();
 };
 
 // The unit's parameter field: "%s %d" over a double, 0 to 30 accepted.
 class InputParameterObject : public InputFieldObject {
- public:
-  void UpdateSize() override;
-
  protected:
   EntryForm Form() const override;
   int Shown() const override;
@@ -46,22 +44,12 @@ class InputParameterObject : public InputFieldObject {
 
 // "%s %d" over an int; one digit.
 class InputLabelParameterObject : public InputFieldObject {
- public:
-  void UpdateSize() override;
-
  protected:
   EntryForm Form() const override;
-  int Shown() const override;
-  void Take(int number) override;
 };
 
 // "%d" over an int; five digits.
 class InputIntParameterObject : public InputFieldObject {
- public:
-  void UpdateSize() override;
-
  protected:
   EntryForm Form() const override;
-  int Shown() const override;
-  void Take(int number) override;
 };
