@@ -44,6 +44,26 @@ void AudioCallback(void*, Uint8* stream, int len) {
   }
 }
 
+// With no sound device the sounds still run their course in step with the clock, so whether
+// a sound is still playing answers as it would with one.
+int64_t silentMixMicros = -1;
+
+void AdvanceSilentMixer() {
+  if (audioDevice != 0 || mixHook == nullptr) return;
+  const int64_t now = GetMicroseconds();
+  if (silentMixMicros < 0 || now < silentMixMicros) silentMixMicros = now;
+  int64_t samples = (now - silentMixMicros) * 44100 / 1000000;
+  if (samples <= 0) return;
+  silentMixMicros += samples * 1000000 / 44100;
+  if (samples > 44100) samples = 44100;  // after a long stall, skip ahead at most a second
+  static int16_t scratch[2 * 1024];
+  while (samples > 0) {
+    const int chunk = static_cast<int>(samples < 1024 ? samples : 1024);
+    mixHook(scratch, chunk);
+    samples -= chunk;
+  }
+}
+
 void OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{}, have{};
@@ -212,6 +232,7 @@ void End() {
   DeleteAllImages();
   if (audioDevice) SDL_CloseAudioDevice(audioDevice);
   audioDevice = 0;
+  silentMixMicros = -1;
   if (backBuffer) SDL_FreeSurface(backBuffer);
   backBuffer = nullptr;
   if (shown) SDL_DestroyTexture(shown);
@@ -277,6 +298,7 @@ void Flip() {
     PresentToWindow();
     Pace();
   }
+  AdvanceSilentMixer();
   ++frames;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -108,6 +109,18 @@ TEST_P(SoundStorageTest, OncePlayEndsInSilenceAndPlaysAgainFromTheStart) {
 INSTANTIATE_TEST_SUITE_P(Storage, SoundStorageTest,
                          ::testing::Values(platform::SoundStorage::Memory,
                                            platform::SoundStorage::Stream));
+
+TEST(Sound, WithNoDeviceASoundRunsItsCourseInStepWithTheFrames) {
+  vhtest::EnsureHeadless();  // headless: no audio device, virtual clock
+  int h = platform::LoadSound(Fixture("loop.ogg").c_str());  // 0.9 s
+  ASSERT_GT(h, 0);
+  platform::PlaySound(h, false);
+  for (int i = 0; i < 30; ++i) platform::Flip();  // 0.5 s
+  EXPECT_TRUE(platform::IsSoundPlaying(h));
+  for (int i = 0; i < 30; ++i) platform::Flip();  // 1.0 s
+  EXPECT_FALSE(platform::IsSoundPlaying(h));
+  platform::DeleteSound(h);
+}
 
 TEST(Sound, VolumeActsOnAPlayingSoundAlongItsCurve) {
   int h = platform::LoadSound(Fixture("loop.ogg").c_str());
