@@ -21,6 +21,7 @@
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "support/battle_field.h"
 #include "support/battle_reset.h"
 
 namespace sight_test {
@@ -33,36 +34,7 @@ inline void LoadField(const std::string& text) {
   std::string error;
   ASSERT_TRUE(scenario::Parse(text, &s, &error)) << error;
   scenario::ComputeVisibility(&s);
-  MapChipMng* map = MapChipMng::GetInstance();
-  map->Reset();
-  map->columns = s.columns;
-  map->rows = s.rows;
-  for (auto& slot : map->grid) slot = sp<MapChip>();
-  for (int x = 0; x < s.columns; ++x) {
-    for (int y = 0; y < s.rows; ++y) {
-      const scenario::Hex& h = s.At(x, y);
-      sp<MapChip> hex(new MapChip);
-      hex->column = x;
-      hex->row = y;
-      hex->terrain = h.terrain;
-      hex->height = h.height;
-      hex->mist = h.mist;
-      hex->mines = h.mines;
-      hex->minesKnown[0] = h.minesKnown[0];
-      hex->minesKnown[1] = h.minesKnown[1];
-      hex->extras = static_cast<uint8_t>(h.extras);
-      if (h.hasObjective) {
-        hex->objective.Reset(new ObjectiveHEX);
-        hex->objective->kind = h.objective.kind;
-        hex->objective->points = h.objective.points;
-        hex->objective->owner = h.objective.owner;
-      }
-      for (int b = 0; b < 10000; ++b) {
-        if (h.sees.test(b)) hex->visibility.Set(b % 100, b / 100, true);
-      }
-      map->grid[HexIndex(x, y)] = hex;
-    }
-  }
+  vhtest::FillGrid(s);
 }
 
 // An open field of grass: every hex sees every hex within `range`.

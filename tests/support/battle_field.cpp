@@ -105,12 +105,7 @@ void ClearBattleField() {
   LOSMng::GetInstance()->Clear();
 }
 
-bool LoadBattleField(const std::string& text, std::string* error) {
-  EnsureCatalogue();
-  scenario::Scenario s;
-  if (!scenario::Parse(text, &s, error)) return false;
-  scenario::ComputeVisibility(&s);
-  ClearBattleField();
+void FillGrid(const scenario::Scenario& s) {
   ResetGrid(s.columns, s.rows);
   MapChipMng* map = MapChipMng::GetInstance();
   for (int x = 0; x < s.columns; ++x) {
@@ -124,6 +119,15 @@ bool LoadBattleField(const std::string& text, std::string* error) {
       if (hex->objective) map->AddObjective(hex);
     }
   }
+}
+
+bool LoadBattleField(const std::string& text, std::string* error) {
+  EnsureCatalogue();
+  scenario::Scenario s;
+  if (!scenario::Parse(text, &s, error)) return false;
+  scenario::ComputeVisibility(&s);
+  ClearBattleField();
+  FillGrid(s);
   for (const scenario::UnitRecord& u : s.units) {
     if (u.hexX < 0) continue;
     if (PlaceUnit(u.id, u.catalogueId, u.side, static_cast<int>(u.hexX), static_cast<int>(u.hexY),

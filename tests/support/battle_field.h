@@ -7,6 +7,10 @@
 
 class Unit;
 
+namespace scenario {
+struct Scenario;
+}
+
 namespace vhtest {
 
 // Reads the weapon and unit tables once.
@@ -14,6 +18,9 @@ void EnsureCatalogue();
 // Fills the grid from the text and places its units (their scenario ids
 // become unit ids); false with the reason in *error.
 bool LoadBattleField(const std::string& text, std::string* error);
+// A grid of the parsed scenario's hexes, with their sight tables and the
+// objectives listed; the units and sight are left as they are.
+void FillGrid(const scenario::Scenario& s);
 // A generated field of columns x rows hexes of mixed terrain, each seeing
 // the hexes within `sightRange`, with `perSide` units a side and mist.
 void MakeLargeField(int columns, int rows, int perSide, int sightRange);
