@@ -4,6 +4,8 @@
 // replay window's hexes and clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "battlefield/move_mng.h"
 #include "battlefield/objective_hex.h"
 #include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "core/loading_mng.h"
@@ -224,9 +227,36 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
   Unit* pikemen = vhtest::FindUnit(4);
   ASSERT_NE(pikemen, nullptr);
   MapChipObject* own = pikemen->hex->GetMapChipObject();
-  ASSERT_FALSE(view->mistSet.empty());
-  ASSERT_FALSE(view->fogList.empty());
-  MapChipObject* misty = *view->mistSet.begin();
+  // Changes are made where they show at the scroll of the later steps.
+  auto onScreen = [](const MapChipObject* cell) {
+    return cell->x - 117 > 30 && cell->x - 117 < 770 && cell->y - 58 > 30 && cell->y - 58 < 420;
+  };
+  // A hex away from every unit, so that only the copies can show it.
+  auto awayFromUnits = [&](const MapChipObject* cell) {
+    for (int side : {0, 1}) {
+      for (const sp<Unit>& unit : UnitMng::GetInstance()->OnMapList(side)) {
+        const MapChipObject* at = unit->hex != nullptr ? unit->hex->GetMapChipObject() : nullptr;
+        if (at != nullptr && std::abs(at->x - cell->x) < 130 && std::abs(at->y - cell->y) < 130) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  MapChipObject* misty = nullptr;
+  for (int c = 0; c < 20 && misty == nullptr; ++c) {
+    for (int r = 0; r < 14 && misty == nullptr; ++r) {
+      MapChipObject* cell = view->CellAt(c, r);
+      if (cell->mapChip != nullptr && onScreen(cell) && awayFromUnits(cell)) misty = cell;
+    }
+  }
+  ASSERT_NE(misty, nullptr);
+  misty->mapChip->mist = 20;
+  view->mistSet.insert(misty);
+  auto fogged = std::find_if(
+      view->fogList.begin(), view->fogList.end(),
+      [&](const MapChipObject* cell) { return onScreen(cell) && awayFromUnits(cell); });
+  ASSERT_NE(fogged, view->fogList.end());
   MapChipObject* field = view->CellAt(3, 3);
   const sp<MapChip>& objective = MapChipMng::GetInstance()->objectives.front();
   struct Step {
@@ -240,7 +270,7 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
          screen->scrollY = 58.75;
          view->OnScrolled();
        }},
-      {"sight", [&] { view->fogList.erase(view->fogList.begin()); }},
+      {"sight", [&] { view->fogList.erase(fogged); }},
       {"fog over a unit", [&] { view->fogList.push_back(own); }},
       {"mist", [&] { misty->mapChip->mist += 10; }},
       {"mist over a unit",
