@@ -10,6 +10,7 @@
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
+#include "bench_field.h"
 #include "core/loading_mng.h"
 #include "flow/load_mng.h"
 
@@ -20,36 +21,19 @@ constexpr int kSize = 100;
 // Mixed terrain with little water, rolling heights, some roads and cover,
 // and every hex seeing a patchy disc of about 15 hexes around it.
 void BuildMap() {
-  MapChipMng* map = MapChipMng::GetInstance();
-  map->Reset();
-  map->columns = kSize;
-  map->rows = kSize;
   std::mt19937 rng(101);
   std::uniform_int_distribution<int> terrain(0, 6), percent(0, 99);
-  for (int x = 0; x < kSize; ++x) {
-    for (int y = 0; y < kSize; ++y) {
-      sp<MapChip> hex(new MapChip);
-      hex->column = x;
-      hex->row = y;
-      hex->terrain = percent(rng) < 3 ? 7 : terrain(rng);
-      hex->height = ((x / 12) + (y / 9)) % 4;
-      hex->roads = (y == 50 || x == 50) ? 0x0C : 0;
-      hex->hasRoad = hex->roads != 0;
-      hex->extras = percent(rng) < 10 ? 1 : 0;
-      for (int ty = std::max(0, y - 15); ty <= std::min(kSize - 1, y + 15); ++ty) {
-        for (int tx = std::max(0, x - 15); tx <= std::min(kSize - 1, x + 15); ++tx) {
-          if (GetHexDistance(x, y, tx, ty) <= 15 && (tx * 7 + ty * 3 + x) % 11 != 0) {
-            hex->visibility.Set(tx, ty, true);
-          }
-        }
-      }
-      if (x % 25 == 12 && y % 25 == 12) {
-        hex->objective.Reset(new ObjectiveHEX{kObjectiveCapture, 20, 2, 0});
-        map->AddObjective(hex);
-      }
-      map->grid[HexIndex(x, y)] = hex;
+  bench_field::BuildField(kSize, [&](const sp<MapChip>& hex, int x, int y) {
+    hex->terrain = percent(rng) < 3 ? 7 : terrain(rng);
+    hex->roads = (y == 50 || x == 50) ? 0x0C : 0;
+    hex->hasRoad = hex->roads != 0;
+    hex->extras = percent(rng) < 10 ? 1 : 0;
+    bench_field::SeePatchyDisc(hex.Get(), kSize, 15, 11);
+    if (x % 25 == 12 && y % 25 == 12) {
+      hex->objective.Reset(new ObjectiveHEX{kObjectiveCapture, 20, 2, 0});
+      MapChipMng::GetInstance()->AddObjective(hex);
     }
-  }
+  });
 }
 
 struct Mover {

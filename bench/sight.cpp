@@ -14,6 +14,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "bench_field.h"
 #include "core/progress_mng.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
@@ -28,33 +29,14 @@ constexpr int kSightRange = 20;
 
 // Mixed terrain and some mist; every hex sees a patchy disc of 20 hexes.
 void BuildMap() {
-  MapChipMng* map = MapChipMng::GetInstance();
-  map->Reset();
-  map->columns = kSize;
-  map->rows = kSize;
   std::mt19937 rng(105);
   std::uniform_int_distribution<int> terrain(0, 6), percent(0, 99);
-  for (int x = 0; x < kSize; ++x) {
-    for (int y = 0; y < kSize; ++y) {
-      sp<MapChip> hex(new MapChip);
-      hex->column = x;
-      hex->row = y;
-      hex->terrain = terrain(rng);
-      hex->height = ((x / 12) + (y / 9)) % 4;
-      hex->extras = percent(rng) < 10 ? 1 : 0;
-      hex->mist = percent(rng) < 5 ? 30 : 0;
-      for (int ty = std::max(0, y - kSightRange); ty <= std::min(kSize - 1, y + kSightRange);
-           ++ty) {
-        for (int tx = std::max(0, x - kSightRange); tx <= std::min(kSize - 1, x + kSightRange);
-             ++tx) {
-          if (GetHexDistance(x, y, tx, ty) <= kSightRange && (tx * 7 + ty * 3 + x) % 5 != 0) {
-            hex->visibility.Set(tx, ty, true);
-          }
-        }
-      }
-      map->grid[HexIndex(x, y)] = hex;
-    }
-  }
+  bench_field::BuildField(kSize, [&](const sp<MapChip>& hex, int, int) {
+    hex->terrain = terrain(rng);
+    hex->extras = percent(rng) < 10 ? 1 : 0;
+    hex->mist = percent(rng) < 5 ? 30 : 0;
+    bench_field::SeePatchyDisc(hex.Get(), kSize, kSightRange, 5);
+  });
 }
 
 CatalogueUnit* TypeOf(int typeCode) {
