@@ -93,20 +93,29 @@ def seam(x, s):
     return jump_pct, click, spec_ratio, tail_db
 
 
+def read_sound(folder, name, bad):
+    """(file size, samples, rate) of one committed sound; None, noted in `bad`,
+    when it is missing."""
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        bad.append(name + ": missing")
+        print("%-28s MISSING" % name)
+        return None
+    x, rate = decode(path)
+    return os.path.getsize(path), x, rate
+
+
 def main():
     bad = []
     total = 0
     print("%-28s %8s %9s %9s %6s %6s %6s %6s %7s" % (
         "music", "KiB", "seconds", "loop s", "jump%", "hf%", "spec", "tail", ""))
     for name, s in MUSIC:
-        path = os.path.join(BGM, name)
-        if not os.path.isfile(path):
-            bad.append(name + ": missing")
-            print("%-28s MISSING" % name)
+        found = read_sound(BGM, name, bad)
+        if found is None:
             continue
-        size = os.path.getsize(path)
+        size, x, rate = found
         total += size
-        x, rate = decode(path)
         secs = len(x) / rate
         if s is None:
             ok = secs <= JINGLE_MAX_SECONDS
@@ -127,14 +136,11 @@ def main():
             name, size / 1024, secs, s / rate, jp, click, sp, tail, "ok" if ok else "ROUGH"))
     print()
     for name in EFFECTS:
-        path = os.path.join(SE, name)
-        if not os.path.isfile(path):
-            bad.append(name + ": missing")
-            print("%-28s MISSING" % name)
+        found = read_sound(SE, name, bad)
+        if found is None:
             continue
-        size = os.path.getsize(path)
+        size, x, rate = found
         total += size
-        x, rate = decode(path)
         print("%-28s %8.1f %9.2f" % (name, size / 1024, len(x) / rate))
     print("\ntotal %.2f MiB in %d files" % (total / 2 ** 20, len(MUSIC) + len(EFFECTS)))
     extra = sorted(set(os.listdir(BGM) if os.path.isdir(BGM) else []) - {m for m, _ in MUSIC})
