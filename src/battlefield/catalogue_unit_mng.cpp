@@ -60,6 +60,9 @@ void CatalogueUnitMng::StartLoad() {
 }
 
 void CatalogueUnitMng::Reload() {
+  // A read still under way gives its pending count back before it restarts,
+  // or the loader would wait for it forever.
+  if (loading != 0) LoadingMng::GetInstance()->LowerPending();
   lineBuffer[0] = '\0';
   if (file > 0) platform::FileClose(file);
   file = -1;

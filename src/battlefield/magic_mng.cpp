@@ -1,5 +1,6 @@
 #include "battlefield/magic_mng.h"
 
+#include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/table_line.h"
 #include "core/delegate.h"
 #include "core/loading_mng.h"
@@ -40,11 +41,17 @@ void MagicMng::StartLoad() {
 }
 
 void MagicMng::Reload() {
+  // A read still under way gives its pending count back before it restarts,
+  // or the loader would wait for it forever.
+  if (loading != 0) LoadingMng::GetInstance()->LowerPending();
   lineBuffer[0] = '\0';
   if (file > 0) platform::FileClose(file);
   file = -1;
   loading = 0;
   StartLoad();
+  // The unit types point at the weapons just dropped: read them again too
+  // (their reading waits for the weapons).
+  CatalogueUnitMng::GetInstance()->Reload();
 }
 
 void MagicMng::LoadStep() {

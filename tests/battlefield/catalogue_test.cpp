@@ -11,6 +11,7 @@
 #include "battlefield/magic.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/table_line.h"
+#include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
@@ -273,6 +274,29 @@ TEST_F(Tables, ArmyRecordRoundTrip) {
     EXPECT_EQ(copy.researchFields, type->researchFields);
     EXPECT_EQ(copy.features, type->features);
     std::fclose(file);
+  }
+}
+
+// A reload while the tables are still being read restarts them without
+// leaving the loader waiting; the types come back with the new weapons.
+TEST_F(Tables, ReloadDuringAReadKeepsThePendingCountAndTheWeapons) {
+  LoadingMng* loader = LoadingMng::GetInstance();
+  const int before = loader->pendingCount;
+  MagicMng* magic = MagicMng::GetInstance();
+  CatalogueUnitMng* catalogue = CatalogueUnitMng::GetInstance();
+  magic->Reload();  // the types too
+  catalogue->Reload();
+  magic->LoadStep();
+  catalogue->Reload();  // again, before either has finished
+  while (magic->loading) magic->LoadStep();
+  while (catalogue->loading) catalogue->LoadStep();
+  EXPECT_EQ(loader->pendingCount, before);
+  ASSERT_FALSE(catalogue->units.empty());
+  for (const auto& [id, type] : catalogue->units) {
+    if (type->weaponA == nullptr) continue;
+    auto weapon = magic->magics.find(type->weaponA->id);
+    ASSERT_NE(weapon, magic->magics.end()) << id;
+    EXPECT_EQ(weapon->second.Get(), type->weaponA) << id;
   }
 }
 
