@@ -297,9 +297,9 @@ void Unit::ClearMoveRange() {
 void Unit::UpdateEntrenchment() {
   const int level = GetSuppressionLevel();
   const bool tooSuppressed = IsBeast() ? level >= 3 : level >= 2;
-  if (tooSuppressed) return;
   const int full = (type != nullptr ? type->movePoints : 0) + GetMoveBonus();
-  if (entrenchmentStarted != 0 && full != 0) ++entrenchment;
+  // A pinned unit digs no deeper, but its stay still counts from now on.
+  if (entrenchmentStarted != 0 && full != 0 && !tooSuppressed) ++entrenchment;
   entrenchment = std::min(entrenchment, 5);
   entrenchmentStarted = 1;
 }

@@ -490,4 +490,24 @@ TEST_F(Units, SuppressionLimitsAndTexts) {
   still->type->movePoints = 8;
 }
 
+TEST_F(Units, EntrenchmentGrowsFromTheSecondStillPhaseStart) {
+  sp<Unit> infantry = Make(1010000, 0, 1, 1);
+  infantry->OnHexEntered();
+  infantry->UpdateEntrenchment();
+  EXPECT_EQ(infantry->entrenchment, 0);
+  infantry->UpdateEntrenchment();
+  EXPECT_EQ(infantry->entrenchment, 1);
+  // Pinned: no deeper, but the stay counts, so it digs in once it recovers.
+  infantry->OnHexEntered();
+  infantry->suppression = 30;
+  infantry->UpdateEntrenchment();
+  EXPECT_EQ(infantry->entrenchment, 0);
+  EXPECT_EQ(infantry->entrenchmentStarted, 1);
+  infantry->suppression = 0;
+  infantry->UpdateEntrenchment();
+  EXPECT_EQ(infantry->entrenchment, 1);
+  for (int i = 0; i < 8; ++i) infantry->UpdateEntrenchment();
+  EXPECT_EQ(infantry->entrenchment, 5);
+}
+
 }  // namespace
