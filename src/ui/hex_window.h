@@ -111,12 +111,12 @@ class HexWindow : public Window {
  private:
   void BuildCells();
   void UpdateRange();
-  void DrawLayers(double scrollX, double scrollY);
   void DrawLayersDirect(double scrollX, double scrollY);
   uint64_t LayerSignature(double scrollX, double scrollY) const;
   void DrawOrderOverlays(double scrollX, double scrollY);
-  // The frame from the off-screen copies; false when it cannot be used.
-  bool UpdateLayerScreen(double scrollX, double scrollY);
+  // Brings the layer screen up to date (`redrawn` says whether it had to
+  // be); false when the copies cannot be used.
+  bool UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn);
   bool ComposedFrameUsable() const;
   const std::vector<MapChipObject*>& PlainOverlays() const;
   uint64_t ComposedSignature(double scrollX, double scrollY) const;

@@ -170,7 +170,8 @@ uint64_t HexWindow::LayerSignature(double scrollX, double scrollY) const {
 
 // The layers change only when the scroll or a hex changes: they are drawn
 // into the layer screen once and copied from it after.
-bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY) {
+bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn) {
+  *redrawn = false;
   if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
   const ScreenMng* screen = ScreenMng::GetInstance();
   if (!screens.Ensure(screen->screenWidth, screen->screenHeight)) return false;
@@ -182,28 +183,29 @@ bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY) {
     platform::SetDrawTarget(platform::kBackBuffer);
     screens.layerSignature = signature;
     screens.composedSignature = 0;
+    *redrawn = true;
   }
   return true;
-}
-
-void HexWindow::DrawLayers(double scrollX, double scrollY) {
-  if (UpdateLayerScreen(scrollX, scrollY)) {
-    platform::DrawImage(0, 0, screens.layers, false);
-  } else {
-    DrawLayersDirect(scrollX, scrollY);
-  }
 }
 
 // ---------------------------------------------------------------------------
 // The frame
 
+// While the layers are being redrawn (the map scrolls), the frame is drawn
+// over them directly; once they hold still, from the composed screen.
 void HexWindow::Draw(double scrollX, double scrollY) {
   if (IsReplayRunning()) return;
-  if (ComposedFrameUsable() && UpdateLayerScreen(scrollX, scrollY)) {
+  bool redrawn = false;
+  const bool copies = UpdateLayerScreen(scrollX, scrollY, &redrawn);
+  if (copies && !redrawn && ComposedFrameUsable()) {
     DrawComposed(scrollX, scrollY);
     return;
   }
-  DrawLayers(scrollX, scrollY);
+  if (copies) {
+    platform::DrawImage(0, 0, screens.layers, false);
+  } else {
+    DrawLayersDirect(scrollX, scrollY);
+  }
   UnitMng* units = UnitMng::GetInstance();
   units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
   MoveMng* move = MoveMng::GetInstance();

@@ -296,15 +296,20 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
   for (const Step& step : steps) {
     step.change();
     const std::vector<platform::Color> plain = capture(false);
-    const std::vector<platform::Color> cached = capture(true);
-    ASSERT_EQ(plain.size(), cached.size());
-    size_t differing = 0;
-    size_t first = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-      if (plain[i] != cached[i] && differing++ == 0) first = i;
+    // The first frame after a change of the layers is drawn over them, the
+    // next from the composed screen.
+    for (int frame = 0; frame < 2; ++frame) {
+      const std::vector<platform::Color> cached = capture(true);
+      ASSERT_EQ(plain.size(), cached.size());
+      size_t differing = 0;
+      size_t first = 0;
+      for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] != cached[i] && differing++ == 0) first = i;
+      }
+      EXPECT_EQ(differing, 0u) << step.name << " frame " << frame << ": first at ("
+                               << first % screen->screenWidth << ", " << first / screen->screenWidth
+                               << ")";
     }
-    EXPECT_EQ(differing, 0u) << step.name << ": first at (" << first % screen->screenWidth << ", "
-                             << first / screen->screenWidth << ")";
   }
   pikemen->drawOffsetX = pikemen->drawOffsetY = 0;
   pikemen->attackingFlag = 0;
