@@ -150,6 +150,13 @@ bool LoadPlayerRecord(FILE* file, PlayerRecord* record, std::string* error) {
     return false;
   }
   read.password.assign(text, static_cast<size_t>(length));
+  // The side and nation index the game's tables; skill levels scale its rules.
+  bool inRange = (read.side == 0 || read.side == 1) && read.nation >= 0 && read.nation <= 3;
+  for (int32_t level : read.skills) inRange = inRange && level >= 0 && level <= 3;
+  if (!inRange) {
+    *error = "player record: side, nation or a skill level out of range";
+    return false;
+  }
   *record = read;
   return true;
 }

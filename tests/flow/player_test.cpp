@@ -144,6 +144,17 @@ TEST(PlayerRecord, RoundTripAndDamagedPasswordLength) {
     EXPECT_FALSE(opponent->Load(file, &error));
     EXPECT_EQ(opponent->nation, 0);  // nothing of the damaged record kept
   }
+  // Side, nation and skill levels the game could not use.
+  for (int field : {0, 1, 5 + 7}) {
+    record.password = "";
+    std::rewind(file);
+    SavePlayerRecord(file, record);
+    const int32_t bad = field == 1 ? 4 : (field == 0 ? 2 : 9);
+    std::fseek(file, 4 * field, SEEK_SET);
+    std::fwrite(&bad, 4, 1, file);
+    std::rewind(file);
+    EXPECT_FALSE(OpponentPlayer::GetInstance()->Load(file, &error)) << field;
+  }
   std::fclose(file);
   player->Reset();
 }
