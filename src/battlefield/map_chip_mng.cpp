@@ -25,24 +25,22 @@ void MapChipMng::Reset() {
 }
 
 void MapChipMng::GetNeighbours(const MapChip* hex, MapChip* out[6]) const {
+  // Offsets in neighbour order for even and odd rows. A neighbour outside
+  // the map is null: for a hex of the map this is the border test, and a
+  // hex left over from a larger earlier map cannot reach past the grid.
+  static constexpr int kDx[2][6] = {{-1, 0, -1, 1, -1, 0}, {0, 1, -1, 1, 0, 1}};
+  static constexpr int kDy[6] = {-1, -1, 0, 0, 1, 1};
   const int x = static_cast<int>(hex->column);
   const int y = static_cast<int>(hex->row);
-  const int lastColumn = ColumnCount() - 1;
-  const int lastRow = RowCount() - 1;
-  auto at = [this](int column, int row) { return grid[HexIndex(column, row)].Get(); };
-  if (y % 2 == 0) {
-    out[0] = (x == 0 || y == 0) ? nullptr : at(x - 1, y - 1);
-    out[1] = y == 0 ? nullptr : at(x, y - 1);
-    out[4] = (x == 0 || y == lastRow) ? nullptr : at(x - 1, y + 1);
-    out[5] = y == lastRow ? nullptr : at(x, y + 1);
-  } else {
-    out[0] = at(x, y - 1);
-    out[1] = x == lastColumn ? nullptr : at(x + 1, y - 1);
-    out[4] = y == lastRow ? nullptr : at(x, y + 1);
-    out[5] = (x == lastColumn || y == lastRow) ? nullptr : at(x + 1, y + 1);
+  const int columnCount = ColumnCount();
+  const int rowCount = RowCount();
+  const int parity = y & 1;
+  for (int i = 0; i < 6; ++i) {
+    const int nx = x + kDx[parity][i];
+    const int ny = y + kDy[i];
+    const bool inside = nx >= 0 && ny >= 0 && nx < columnCount && ny < rowCount;
+    out[i] = inside ? grid[HexIndex(nx, ny)].Get() : nullptr;
   }
-  out[2] = x == 0 ? nullptr : at(x - 1, y);
-  out[3] = x == lastColumn ? nullptr : at(x + 1, y);
 }
 
 void MapChipMng::GetNeighbours(const MapChip* hex, std::vector<MapChip*>* out) const {

@@ -101,6 +101,13 @@ TEST(HexGeometry, NeighboursAtEveryBorderAndParity) {
       EXPECT_EQ(out[i], want) << c.x << "," << c.y << " entry " << i;
     }
   }
+  // A hex left over from a larger earlier map has no neighbours on this one.
+  MapChip leftOver;
+  leftOver.column = 99;
+  leftOver.row = 1;
+  std::vector<MapChip*> out;
+  MapChipMng::GetInstance()->GetNeighbours(&leftOver, &out);
+  EXPECT_EQ(out, std::vector<MapChip*>(6, nullptr));
 }
 
 TEST(HexGeometry, SectorsAtTheirBoundsAndAcrossPi) {

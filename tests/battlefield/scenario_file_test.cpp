@@ -406,6 +406,10 @@ TEST(ScenarioFile, CompilerRefusesBadTextWithTheLine) {
       {"size 2 1\nterrain\n gg\nend\nnext_unit_id 2\nunit 2 1010000 0 0 0\n",
        "next_unit_id must be above"},
       {"size 2 1\nterrain\n gg\nend\nunit 1 1010000 0 0 0 link=4\n", "line 5: linked unit 4"},
+      // Orders and ids the game would refuse are refused here already.
+      {"size 2 1\nterrain\n gg\nend\nunit 1 1010000 0 0 0 orders=5,0,0,0,0\n",
+       "role 5 is outside 0 to 4"},
+      {"next_unit_id 1000000001\n", "next unit id 1000000001 is outside"},
       {"size 3 3\nterrain\n ggg\n ggg\n ggg\nend\nroadpath 0,0 2,2\n", "not neighbours"},
       {"visibility 9\n", "line 1: visibility 9 is outside 1 to 5"},
       {"size 1 1\n", "no terrain block"},

@@ -12,6 +12,8 @@ namespace scenario {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// The game refuses a next unit id above this (later ids count on from it).
+constexpr long kMaxNextUnitId = 1000000000;
 const char kTerrainLetters[] = "gpbmrksw";  // grass flat bush mud rough rocks shallows water
 const char* const kSideNames[6] = {"ul", "ur", "l", "r", "ll", "lr"};
 
@@ -119,7 +121,7 @@ class Parser {
       s_.turns = ToInt(w[1], line_, 1, 999, "turns");
     } else if (key == "next_unit_id") {
       Count(w, 2, 2);
-      s_.nextUnitId = ToInt(w[1], line_, 1, 2147483647L, "next unit id");
+      s_.nextUnitId = ToInt(w[1], line_, 1, kMaxNextUnitId, "next unit id");
     } else if (key == "sight_range") {
       Count(w, 2, 2);
       s_.sightRange = ToInt(w[1], line_, 0, 200, "sight range");
@@ -215,7 +217,7 @@ class Parser {
   void UnitLine(const std::vector<std::string>& w) {
     if (w.size() < 6) Throw(line_, "unit needs id, catalogue id, side, column and row");
     UnitRecord u;
-    u.id = ToInt(w[1], line_, 1, 2147483646L, "unit id");
+    u.id = ToInt(w[1], line_, 1, kMaxNextUnitId - 1, "unit id");
     u.catalogueId = ToInt(w[2], line_, 0, 9999999, "catalogue id");
     u.side = ToInt(w[3], line_, 0, 1, "side");
     if (w[4] != "-" || w[5] != "-") {
@@ -235,8 +237,8 @@ class Parser {
     const std::string key = option.substr(0, eq);
     const std::string value = option.substr(eq + 1);
     if (key == "facing") {
-      double radians = ToDouble(value, line_, "facing") * kPi / 180.0;
-      if (radians > kPi) radians -= 2 * kPi;  // keep facings in (-pi, pi]
+      double radians = std::remainder(ToDouble(value, line_, "facing") * kPi / 180.0, 2 * kPi);
+      if (radians <= -kPi) radians += 2 * kPi;  // keep facings in (-pi, pi]
       u->facing = radians;
     } else if (key == "arrival") {
       u->arrivalTurn = ToInt(value, line_, 0, 999, "arrival turn");
@@ -247,7 +249,7 @@ class Parser {
     } else if (key == "rank") {
       u->commandRank = ToInt(value, line_, 0, 7, "command rank");
     } else if (key == "link") {
-      u->linkId = ToInt(value, line_, 0, 2147483646L, "linked unit id");
+      u->linkId = ToInt(value, line_, 0, kMaxNextUnitId - 1, "linked unit id");
     } else if (key == "orders") {
       std::vector<std::string> parts;
       std::stringstream in(value);
@@ -255,8 +257,8 @@ class Parser {
       while (std::getline(in, part, ',')) parts.push_back(part);
       if (parts.size() != 5) Throw(line_, "orders=role,goal,radius,reserve,activation");
       u->hasOrders = true;
-      u->role = ToInt(parts[0], line_, 0, 100, "role");
-      u->goalMode = ToInt(parts[1], line_, 0, 100, "goal mode");
+      u->role = ToInt(parts[0], line_, 0, 4, "role");
+      u->goalMode = ToInt(parts[1], line_, 0, 2, "goal mode");
       u->searchRadius = ToInt(parts[2], line_, 0, 200, "search radius");
       u->fireReserve = ToDouble(parts[3], line_, "fire reserve");
       u->defenderActivation = ToDouble(parts[4], line_, "defender activation");
