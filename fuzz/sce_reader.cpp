@@ -1,6 +1,8 @@
 // The scenario reader on arbitrary bytes: the whole-file check, then the
-// sliced hex-section load of whatever the check accepted (which must then
-// load), and the hex-section load on the raw bytes as well.
+// unit section, the sliced hex-section load and the relinking of whatever
+// the check accepted (each of which must then succeed: a later refusal
+// would have replaced the battle half), and the hex-section load on the
+// raw bytes as well.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/scenario_check.h"
+#include "battlefield/unit_mng.h"
 #include "core/loading_mng.h"
 #include "flow/load_mng.h"
 
@@ -44,6 +47,12 @@ bool LoadSection(FILE* file) {
   return taken;
 }
 
+// A file the check accepted was refused by a later step.
+[[noreturn]] void Mismatch(const char* step, const std::string& reason) {
+  std::fprintf(stderr, "accepted by the check, refused by the %s: %s\n", step, reason.c_str());
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,8 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   long section = 0;
   if (CheckScenarioFile(file, &error, &section)) {
-    std::fseek(file, section, SEEK_SET);
-    if (!LoadSection(file)) std::abort();  // accepted by the check, refused by the loader
+    // Accepted by the check: every later step must take the file too.
+    UnitMng* units = UnitMng::GetInstance();
+    units->Reset();
+    std::fseek(file, 16, SEEK_SET);  // the unit count
+    if (!units->ReadScenarioSection(file, &error)) Mismatch("unit section", error);
+    if (std::ftell(file) != section) Mismatch("unit section", "ends elsewhere");
+    if (!LoadSection(file)) Mismatch("hex section", MapChipMng::GetInstance()->GetLastError());
+    if (!units->RelinkAll(&error)) Mismatch("relink", error);
+    units->Reset();
   } else {
     std::fclose(file);
   }

@@ -63,8 +63,8 @@ bool CheckUnit(FILE* file, UnitPlace* place, std::string* error) {
                            std::to_string(catalogueId));
   }
   if (side != 0 && side != 1) return Fail(error, "unit side not 0 or 1");
-  if (!std::isfinite(facing) || !std::isfinite(reaction)) {
-    return Fail(error, "unit facing or reaction distance is not a number");
+  if (!std::isfinite(facing) || !std::isfinite(reaction) || reaction < 0) {
+    return Fail(error, "unit facing or reaction distance is not a number of 0 or more");
   }
   if (arrival < 0 || arrival > kMaxScenarioTurns)
     return Fail(error, "unit arrival turn out of range");
@@ -87,7 +87,7 @@ bool CheckUnitPlaces(const std::vector<UnitPlace>& units, double columns, double
     }
   }
   for (const UnitPlace& u : units) {
-    const bool unplaced = u.x == -1.0;
+    const bool unplaced = u.x == -1.0 && u.y == -1.0;
     if (!unplaced && !(IsWhole(u.x, 0, columns - 1) && IsWhole(u.y, 0, rows - 1))) {
       return Fail(error, "unit " + std::to_string(u.id) + " stands outside the map");
     }

@@ -309,6 +309,8 @@ TEST(ScenarioFile, BrokenFilesAreRefusedWithTheirReason) {
       {"unit type", 24, false, 1234567, "unknown unit type"},
       {"unit off the map", 52, true, 2, "outside the map"},
       {"unit between hexes", 52, true, 0.5, "outside the map"},
+      {"negative reaction distance", 44, true, -1, "reaction distance"},
+      {"unplaced in one coordinate only", 52, true, -1, "outside the map"},
       {"unit linked to nobody", 76, false, 9, "linked"},
       {"columns 0", 84, true, 0, "columns and rows"},
       {"columns 101", 84, true, 101, "columns and rows"},

@@ -244,6 +244,7 @@ class Parser {
       u->arrivalTurn = ToInt(value, line_, 0, 999, "arrival turn");
     } else if (key == "reaction") {
       u->reactionDistance = ToDouble(value, line_, "reaction distance");
+      if (u->reactionDistance < 0) Throw(line_, "reaction distance " + value + " is below 0");
     } else if (key == "react") {
       u->reactFlags = ToInt(value, line_, 0, 15, "reaction classes");
     } else if (key == "rank") {
