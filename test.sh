@@ -4,6 +4,22 @@
 # build of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# One closing line over both CTest runs (unit tests and fuzzers).
+summary() {
+  local passed=0 failed=0 log line total bad
+  for log in build/asan/ctest.log build/fuzz/run.log; do
+    [ -f "$log" ] || continue
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1) || continue
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  done
+  echo "Tests: $passed passed, $failed failed"
+}
+
+rm -f build/asan/ctest.log build/fuzz/run.log
 scripts/setup.sh
 jobs=$(nproc)
 
@@ -13,7 +29,7 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" 2>&1 | tee build/asan/ctest.log
 
 fuzz_pid=""
 fuzzers=$(ls fuzz/*.cpp 2>/dev/null | wc -l)
@@ -39,5 +55,7 @@ if [ -n "$fuzz_pid" ]; then
   wait "$fuzz_pid" || status=$?
   trap - EXIT
   cat build/fuzz/run.log
+  summary
   exit "$status"
 fi
+summary
