@@ -184,15 +184,24 @@ void LOSMng::BuildHiddenList() {
     for (int y = 0; y < rows; ++y) {
       const int index = HexIndex(x, y);
       if (counts[index] != 0) continue;
-      if (MapChip* hex = map->grid[index].Get()) hiddenHexes.push_back(hex);
+      if (map->grid[index]) hiddenHexes.push_back(map->grid[index]);
     }
   }
   HexWindow* view = MapView();
   if (view == nullptr) return;
   view->fogList.clear();
-  for (const MapChip* hex : hiddenHexes) {
+  for (const MapChip* hex : GetHiddenHexes()) {
     if (MapChipObject* cell = hex->GetMapChipObject()) view->fogList.push_back(cell);
   }
+}
+
+std::vector<MapChip*> LOSMng::GetHiddenHexes() const {
+  std::vector<MapChip*> hexes;
+  hexes.reserve(hiddenHexes.size());
+  for (const wp<MapChip>& hex : hiddenHexes) {
+    if (MapChip* live = hex.Get()) hexes.push_back(live);
+  }
+  return hexes;
 }
 
 void LOSMng::BuildIndividualHiddenList(const MapChip* hex) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "core/sp.h"
+
 class MapChip;
 class Unit;
 
@@ -36,8 +38,8 @@ class LOSMng {
   void ComputeMutualSight();
 
   // The hexes of the last hidden list, in its order (the map view's fog list
-  // holds their cells).
-  const std::vector<MapChip*>& GetHiddenHexes() const { return hiddenHexes; }
+  // holds their cells); hexes of a map replaced since are left out.
+  std::vector<MapChip*> GetHiddenHexes() const;
 
   int sightCounts[2][kSightHexes] = {};
 
@@ -46,7 +48,7 @@ class LOSMng {
   // Adds `delta` to the side's counter of every map hex the table of `hex` holds.
   void ApplyTable(const MapChip* hex, int side, int delta);
 
-  std::vector<MapChip*> hiddenHexes;
+  std::vector<wp<MapChip>> hiddenHexes;
 };
 
 // The straight line of hexes from `from` to `to`, origin first: appended to

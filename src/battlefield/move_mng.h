@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 
 class MapChip;
@@ -38,7 +39,7 @@ class MoveMng {
   MapChip* NextHex() const { return routePosition < route.size() ? route[routePosition] : nullptr; }
 
   sp<Unit> movingUnit;
-  std::vector<MapChip*> route;
+  std::vector<Observed<MapChip>> route;  // a load may replace the map mid-move
   size_t routePosition = 0;
   int frameCounter = 0;
   uint8_t stopFlag = 0;  // the move ends at the next hex

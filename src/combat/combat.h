@@ -2,6 +2,8 @@
 // counts it. The kinds and their execution come with the combats' work.
 #pragma once
 
+#include "combat/effect.h"
+
 class Unit;
 
 class Combat {
@@ -9,8 +11,9 @@ class Combat {
   virtual ~Combat();
 
   int kind = 0;
-  Unit* attacker = nullptr;
-  Unit* target = nullptr;
+  // Bookings wait across frames while units may be reset by a load.
+  UnitHandle attacker;
+  UnitHandle target;
 };
 
 // Minimal for the units' reaction and return fire: the two kinds they book
@@ -28,6 +31,6 @@ class CounterCombat : public Combat {
 // An attacker booked since the last execution, with the score the other
 // side gives it while choosing whom to answer.
 struct AttackingUnit {
-  Unit* unit = nullptr;
+  UnitHandle unit;
   double score = 0.0;
 };

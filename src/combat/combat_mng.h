@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <list>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 
 class Combat;
@@ -31,7 +32,7 @@ class CombatMng {
 
   // Minimal for the interface effects: the unit last fired at by reaction
   // fire, and the shot or result object that is the current animation.
-  Unit* interruptedUnit = nullptr;
+  UnitHandle interruptedUnit;
   wp<Object> currentGraphObject;
 
   // Minimal for the map view's orders and drawing: the bookings of a

@@ -81,7 +81,7 @@ class Effect {
   UnitHandle secondUnit;
   int32_t param = 0;
   Magic* magic = nullptr;
-  std::list<MapChip*> route;
+  std::list<Observed<MapChip>> route;
   sp<DelegateBase> delegate;  // run time only
   uint8_t flag = 0;
   EffectPoint point;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <list>
 
+#include "combat/effect.h"
+
 class MapChip;
 class Object;
 class ReplayUnit;
@@ -14,8 +16,9 @@ struct ReplayMapChip {
   // Mines shown on the replayed hex that the side knows of.
   bool HasKnownMines(int side) const { return mines > 0 && minesKnown[side == 0 ? 0 : 1] != 0; }
 
-  Object* cell = nullptr;
-  MapChip* mapChip = nullptr;
+  // Observed: the replay outlives its view's elements and a replaced map.
+  Observed<Object> cell;
+  Observed<MapChip> mapChip;
   int mist = 0;
   int mistCopy[2] = {};
   int mines = 0;

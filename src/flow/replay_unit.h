@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "combat/effect.h"
+
 class ReplayMapChip;
 class Unit;
 
@@ -16,7 +18,7 @@ class ReplayUnit {
   void Draw(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
             double scrollY, double originX, double originY) const;
 
-  Unit* unit = nullptr;
+  UnitHandle unit;
   double facing = 0.0;
   double searchPoint = 0.0;
   double facingCopy[2] = {};

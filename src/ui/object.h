@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 #include "platform/platform.h"
 
@@ -107,11 +108,11 @@ class Object {
   int* boundInt = nullptr;
   double* boundDouble = nullptr;
   std::string text;
-  MapChip* mapChip = nullptr;
+  Observed<MapChip> mapChip;  // a loaded map replaces the hexes under the view
   ReplayMapChip* replayChip = nullptr;
   uint8_t flag = 0;
   wp<Object> targetObject;
-  Unit* unit = nullptr;
+  UnitHandle unit;
   Rgb outerColor = kFrameOuter;
   Rgb innerColor = kFrameInner;
   Rgb fillColor = kFrameFill;

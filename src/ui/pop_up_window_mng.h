@@ -35,7 +35,7 @@ class PopUpWindowMng {
   double positionY = 0;
   double width = 0;
   double height = 0;
-  MapChip* mapChip = nullptr;
+  Observed<MapChip> mapChip;
   Rgb outerColor = kFrameOuter;
   Rgb innerColor = kFrameInner;
   Rgb fillColor = kFrameFill;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 
+#include "combat/effect.h"
 #include "core/sp.h"
 
 class MapChipMng;
@@ -83,8 +84,10 @@ class WindowMng {
 
   wp<Window> hoverWindow;
   wp<Object> hoverObject;
-  Unit* selectedUnit = nullptr;
+  UnitHandle selectedUnit;  // a load resets the units under the open screen
   uint8_t dragCaptured = 0;
+  // Plain: a panel dies only when it leaves `windows`, and every way off the
+  // list (Unlink, ClearWindows) clears the kind pointer that names it.
   Window* hexWindow = nullptr;
   Window* menuWindow = nullptr;
   Window* stackWindow = nullptr;

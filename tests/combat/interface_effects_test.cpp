@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
 #include "core/progress_mng.h"
 #include "flow/operation_mng.h"
@@ -98,6 +99,21 @@ TEST_F(InterfaceEffectsTest, FinishedTurnSpendsAMovePointOutsideTheDeployment) {
     progress->mainQueue.clear();
   }
   operation->deploying = saved;
+}
+
+// A load resets the units under the open screen: the selection must not
+// reach the dead unit when the turn is finished afterwards.
+TEST_F(InterfaceEffectsTest, FinishedTurnLeavesASelectedUnitThatALoadResetAlone) {
+  UnitMng* units = UnitMng::GetInstance();
+  sp<Unit> unit(new Unit);
+  units->blueOnMap.push_back(unit);
+  windows->selectedUnit = unit.Get();
+  unit = nullptr;
+  units->Reset();
+  FinishTurnAngleInterruptShotEffect finish;
+  finish.value = 2.5;
+  finish.Apply();
+  EXPECT_EQ(windows->selectedUnit, nullptr);
 }
 
 TEST_F(InterfaceEffectsTest, SelectingQueuesTheDecideOrRefusalSound) {
