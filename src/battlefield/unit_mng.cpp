@@ -9,6 +9,7 @@
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "combat/combat_mng.h"
 #include "core/game_setting_mng.h"
@@ -58,6 +59,13 @@ UnitMng::~UnitMng() = default;
 
 void UnitMng::Reset() {
   nextId = 0;
+  // The hexes outlive the units: their unit lists must not keep the dead. A
+  // hex is read, never a unit's own hex pointer (a replaced map's is gone).
+  if (!blueOnMap.empty() || !redOnMap.empty() || !reinforcements.empty()) {
+    for (const sp<MapChip>& hex : MapChipMng::GetInstance()->grid) {
+      if (hex) hex->units.clear();
+    }
+  }
   for (auto* list :
        {&blueOnMap, &blueHQ, &blueCaptains, &blueLeaders, &blueDestroyed, &redOnMap, &redHQ,
         &redCaptains, &redLeaders, &redDestroyed, &reinforcements, &retreatedUnits}) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battlefield/hex_geometry.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
@@ -114,6 +117,26 @@ TEST_F(InterfaceEffectsTest, FinishedTurnLeavesASelectedUnitThatALoadResetAlone)
   finish.value = 2.5;
   finish.Apply();
   EXPECT_EQ(windows->selectedUnit, nullptr);
+}
+
+// The hexes stay while a reset takes their units: a click on one of them
+// afterwards finds nobody to select.
+TEST_F(InterfaceEffectsTest, SelectingOnAHexWhoseUnitWasResetSelectsNobody) {
+  sp<MapChip>& slot = MapChipMng::GetInstance()->grid[HexIndex(0, 0)];
+  const sp<MapChip> saved = slot;
+  slot = sp<MapChip>(new MapChip);
+  UnitMng* units = UnitMng::GetInstance();
+  sp<Unit> unit(new Unit);
+  unit->PlaceOnHex(slot.Get());
+  units->blueOnMap.push_back(unit);
+  unit = nullptr;
+  units->Reset();
+  EXPECT_TRUE(slot->units.empty());
+  UnitSelectEffect select;
+  select.hex = slot.Get();
+  select.Apply();
+  EXPECT_EQ(windows->selectedUnit, nullptr);
+  slot = saved;
 }
 
 TEST_F(InterfaceEffectsTest, SelectingQueuesTheDecideOrRefusalSound) {
