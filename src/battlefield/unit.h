@@ -20,7 +20,7 @@ class UnitAI;
 
 // One spotting threshold this unit has drawn against an enemy this phase.
 struct searchmemory {
-  Unit* unit = nullptr;
+  Unit* unit = nullptr;  // plain: all units die together, on UnitMng::Reset
   double threshold = 0.0;
   int unitId = 0;
 };
@@ -41,6 +41,8 @@ class Unit {
   int side = 0;
   double drawOffsetX = 0.0;
   double drawOffsetY = 0.0;
+  // Plain hexes: a new operation or a save resets the units before its map
+  // replaces the grid; a loaded unit is placed after the hexes are in.
   MapChip* hex = nullptr;
   MapChip* moveTarget = nullptr;
   double suppression = 0.0;
@@ -54,7 +56,7 @@ class Unit {
   double reactionDistance = 30.0;
   uint8_t alerted = 0;
   int commandLink = 0;
-  Unit* link = nullptr;
+  Unit* link = nullptr;  // plain: partners share UnitMng's lists and its reset
   int entrenchment = 0;
   uint8_t alive = 1;
   uint8_t effective = 1;

@@ -73,7 +73,7 @@ class Effect {
   bool Load(FILE* file);
 
   int32_t typeId = 0;
-  std::list<Unit*>* stack = nullptr;  // run time only
+  std::list<Unit*>* stack = nullptr;  // run time only; handed on, the panels never read it
   Observed<MapChip> hex;
   double value = 0;
   Observed<Object> object;  // run time only

@@ -108,8 +108,8 @@ class Object {
   int* boundInt = nullptr;
   double* boundDouble = nullptr;
   std::string text;
-  Observed<MapChip> mapChip;  // a loaded map replaces the hexes under the view
-  ReplayMapChip* replayChip = nullptr;
+  Observed<MapChip> mapChip;            // a loaded map replaces the hexes under the view
+  ReplayMapChip* replayChip = nullptr;  // the replay keeps its hex copies for good
   uint8_t flag = 0;
   wp<Object> targetObject;
   UnitHandle unit;
