@@ -33,8 +33,7 @@ class UnitDrawing : public vhtest::BattleTest {
   void SetUp() override {
     vhtest::EnsureHeadless();
     saved = baseDirectory;
-    const char* root = std::getenv("VH_SOURCE_DIR");
-    baseDirectory = root != nullptr ? root : ".";
+    baseDirectory = vhtest::RepoRoot();
     GraphMng::GetInstance()->LoadAll();
     UnitMng::GetInstance()->Reset();
     PlayerMng::GetInstance()->side = 0;

@@ -19,6 +19,7 @@
 #include "media/sound_mng.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "support/headless.h"
 
 namespace vhtest {
 namespace {
@@ -87,8 +88,7 @@ void EnsureCatalogue() {
   if (catalogueRead) return;
   catalogueRead = true;
   if (baseDirectory.empty()) {
-    const char* root = std::getenv("VH_SOURCE_DIR");
-    baseDirectory = root != nullptr ? root : platform::GetCurrentDir();
+    baseDirectory = vhtest::RepoRoot();
     platform::SetCurrentDir(baseDirectory.c_str());
     GraphMng::GetInstance()->LoadAll();
   }

@@ -1,11 +1,29 @@
 #include "support/headless.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
 
 namespace vhtest {
+
+namespace {
+// The host's spelling, taken at start-up without the platform (it may not be set up yet).
+const std::string startFolder = [] {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
+}();
+}  // namespace
+
+const std::string& RepoRoot() {
+  static const std::string root = [] {
+    const char* given = std::getenv("VH_SOURCE_DIR");
+    return platform::Utf8ToSjis(given != nullptr ? std::string(given) : startFolder);
+  }();
+  return root;
+}
 
 void EnsureHeadless() {
   static bool started = false;
