@@ -257,7 +257,8 @@ void HexWindow::BombardmentClick(Unit* unit, Object* element) {
     if (Deploying()) {
       unit->setUpCountdown = 0;
     } else {
-      const int n = unit->GetExperience() + (unit->commandLink == 3 ? 1 : 0);
+      // The unit's experience already counts the command link's bonus.
+      const int n = unit->GetExperience();
       unit->setUpCountdown = GetHexDistance(current, target) > n ? 2 : 1;
     }
     unit->bombardmentHex = target;

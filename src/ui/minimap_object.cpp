@@ -33,12 +33,12 @@ MinimapObject::MinimapObject() {
   height = kSide;
   picture = GraphMng::GetInstance()->GetPicture(map_picture::Minimap);
   grid = std::make_unique<MapChipGrid>();
-  RebuildGrid();
+  Rebuild();
 }
 
 MinimapObject::~MinimapObject() = default;
 
-void MinimapObject::RebuildGrid() {
+void MinimapObject::Rebuild() {
   if (!grid) grid = std::make_unique<MapChipGrid>();
   for (auto& column : *grid) column.fill(nullptr);
   const MapChipMng* map = MapChipMng::GetInstance();
@@ -50,7 +50,7 @@ void MinimapObject::RebuildGrid() {
 }
 
 void MinimapObject::Refresh() {
-  RebuildGrid();
+  Rebuild();
 }
 
 void MinimapObject::Draw(double scrollX, double scrollY, double originX, double originY) {

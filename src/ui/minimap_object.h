@@ -23,5 +23,5 @@ class MinimapObject : public Object {
   void OnRightClick(double originX, double originY) override;
   void Refresh() override;
   // Fills the table with the hexes of the map.
-  void RebuildGrid();
+  void Rebuild() override;
 };

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/catalogue_unit.h"
+#include "battlefield/magic.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/move_mng.h"
 #include "battlefield/objective_hex.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "combat/battlefield_effects.h"
+#include "combat/interface_effects.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "core/loading_mng.h"
@@ -337,6 +341,134 @@ TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {
   EXPECT_EQ(pikemen->movePoints, points - 8);
   EXPECT_EQ(pikemen->hexesMoved, 4);
   EXPECT_EQ(start->mapChip->units.size(), 0u);
+}
+
+// How many effects of a kind wait on the main queue.
+template <class T>
+int Queued() {
+  int n = 0;
+  for (const sp<Effect>& effect : ProgressMng::GetInstance()->mainQueue) {
+    if (dynamic_cast<T*>(effect.Get()) != nullptr) ++n;
+  }
+  return n;
+}
+
+// Clicks on the map while the bombardment target is chosen: the first click
+// sets the target, a move of it sets the countdown by the unit's experience
+// (the command link's bonus counted once), a second click on the target
+// books only once the countdown has run down.
+TEST_F(MapFieldTest, BombardmentClicksSetTheTargetAndCountdown) {
+  WindowMng* windows = WindowMng::GetInstance();
+  MapChipMng* map = MapChipMng::GetInstance();
+  Unit* mage = vhtest::FindUnit(10);  // beast mage at (3,11), experience 2
+  ASSERT_NE(mage, nullptr);
+  ASSERT_EQ(mage->GetCategory(), 2);
+  ASSERT_EQ(mage->type->experience, 2);
+  ASSERT_GE(mage->type->weaponA->range, 2);
+  auto cell = [&](int c, int r) { return view->CellAt(c, r); };
+  struct Case {
+    const char* name;
+    MapChip* target;  // D before the click, null for none
+    int link;
+    int countdown;  // before the click
+    int deploying;
+    int column;  // clicked hex, row 11
+    int wantCountdown;
+    bool wantDeselected;
+  } cases[] = {
+      {"first target", nullptr, 0, 0, 0, 5, 2, true},
+      {"first target in deployment", nullptr, 0, 0, 1, 5, 0, true},
+      {"move by more than the experience", map->GetChip(1, 11).Get(), 0, 0, 0, 4, 2, true},
+      {"move within the experience", map->GetChip(2, 11).Get(), 0, 0, 0, 4, 1, true},
+      {"link 3 adds one", map->GetChip(1, 11).Get(), 3, 0, 0, 4, 1, true},
+      {"link 3 adds only one", map->GetChip(1, 11).Get(), 3, 0, 0, 5, 2, true},
+      {"move in deployment", map->GetChip(1, 11).Get(), 0, 2, 1, 5, 0, true},
+      {"second click, ready", map->GetChip(5, 11).Get(), 0, 0, 0, 5, 0, true},
+      {"second click, not ready", map->GetChip(5, 11).Get(), 0, 1, 0, 5, 1, false},
+      {"second click in deployment", map->GetChip(5, 11).Get(), 0, 0, 1, 5, 0, false},
+  };
+  for (const Case& c : cases) {
+    mage->bombardmentHex = c.target;
+    mage->commandLink = c.link;
+    mage->setUpCountdown = c.countdown;
+    mage->endFlag = 0;
+    OperationMng::GetInstance()->deploying = c.deploying;
+    windows->selectedUnit = mage;
+    windows->CreateBombardmentWindow();
+    ProgressMng::GetInstance()->mainQueue.clear();
+    view->OnLeftClick(cell(c.column, 11), 0, 0);
+    EXPECT_EQ(mage->setUpCountdown, c.wantCountdown) << c.name;
+    EXPECT_EQ(windows->selectedUnit == nullptr, c.wantDeselected) << c.name;
+    EXPECT_EQ(Queued<ApplyDelegateEffect>() > 0, c.wantDeselected) << c.name;
+    if (c.wantDeselected && c.target != cell(c.column, 11)->mapChip) {
+      EXPECT_EQ(mage->bombardmentHex, cell(c.column, 11)->mapChip) << c.name;
+      EXPECT_EQ(mage->endFlag, c.deploying != 0 ? 0 : 1) << c.name;  // none in deployment
+    }
+    windows->RemoveBombardmentWindow();
+  }
+  // Out of range: nothing at all.
+  mage->bombardmentHex = nullptr;
+  windows->selectedUnit = mage;
+  windows->CreateBombardmentWindow();
+  ProgressMng::GetInstance()->mainQueue.clear();
+  view->OnLeftClick(cell(3 + mage->type->weaponA->range + 1, 11), 0, 0);
+  EXPECT_EQ(mage->bombardmentHex, nullptr);
+  EXPECT_EQ(windows->selectedUnit, mage);
+  EXPECT_TRUE(ProgressMng::GetInstance()->mainQueue.empty());
+  windows->RemoveBombardmentWindow();
+  OperationMng::GetInstance()->deploying = 0;
+  windows->selectedUnit = nullptr;
+  mage->commandLink = 0;
+}
+
+// SPACE turns a unit that may turn, starts or shows a mage's bombardment
+// and does nothing for plain infantry; Z boards or is refused.
+TEST_F(MapFieldTest, SpaceAndZKeysOfTheSelectedUnit) {
+  WindowMng* windows = WindowMng::GetInstance();
+  ProgressMng* progress = ProgressMng::GetInstance();
+  Unit* beast = vhtest::FindUnit(4);     // middle beast, no firing-arc limit
+  Unit* infantry = vhtest::FindUnit(2);  // line infantry
+  Unit* mage = vhtest::FindUnit(10);     // beast mage, firing-arc limit
+  ASSERT_TRUE(beast != nullptr && infantry != nullptr && mage != nullptr);
+  auto space = [&](Unit* unit) {
+    windows->selectedUnit = unit;
+    progress->mainQueue.clear();
+    view->OnSpaceKey(nullptr);
+  };
+  space(beast);
+  EXPECT_EQ(Queued<CreateTurnAngleWindowEffect>(), 1);
+  EXPECT_EQ(Queued<PlayForceSoundEffect>(), 1);
+  space(infantry);
+  EXPECT_TRUE(progress->mainQueue.empty());
+  // The mage with its end flag cannot turn: it shows its target.
+  mage->endFlag = 1;
+  mage->bombardmentHex = MapChipMng::GetInstance()->GetChip(30, 20).Get();
+  ScreenMng::GetInstance()->scrollX = ScreenMng::GetInstance()->scrollY = 0;
+  space(mage);
+  EXPECT_EQ(Queued<CreateTurnAngleWindowEffect>(), 0);
+  EXPECT_GT(ScreenMng::GetInstance()->scrollX, 0);
+  EXPECT_EQ(windows->bombardmentWindow, nullptr);
+  EXPECT_EQ(Queued<PlayForceSoundEffect>(), 1);
+  // Out of move points it cannot turn either, and starts the targeting.
+  mage->endFlag = 0;
+  mage->movePoints = 0;
+  space(mage);
+  EXPECT_NE(windows->bombardmentWindow, nullptr);
+  windows->RemoveBombardmentWindow();
+  mage->bombardmentHex = nullptr;
+
+  windows->selectedUnit = infantry;
+  progress->mainQueue.clear();
+  view->OnZKey(nullptr);
+  EXPECT_EQ(Queued<CreateTransportWindowEffect>(), 1);
+  infantry->attackingFlag = 1;
+  progress->mainQueue.clear();
+  view->OnZKey(nullptr);
+  EXPECT_EQ(Queued<CreateTransportWindowEffect>(), 0);
+  EXPECT_EQ(Queued<PlayForceSoundEffect>(), 1);
+  infantry->attackingFlag = 0;
+  windows->selectedUnit = nullptr;
+  progress->mainQueue.clear();
 }
 
 // Every replay hex element sits where the map view's does, linked both
