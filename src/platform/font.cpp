@@ -290,6 +290,9 @@ int CreateFont(const char* family, int size, int /*thickness*/) {
   if (EnsureTtf()) {
     auto [host, index] = FindFace(family != nullptr ? family : "");
     if (!host.empty()) font->ttf = TTF_OpenFontIndex(host.c_str(), size, index);
+    // Full hinting snaps a Mincho face's hairline horizontals away at 12-14 px (中 turns into
+    // 巾); light hinting keeps them.
+    if (font->ttf != nullptr) TTF_SetFontHinting(font->ttf, TTF_HINTING_LIGHT);
   }
   int handle = Reg().next++;
   Reg().fonts[handle] = std::move(font);
