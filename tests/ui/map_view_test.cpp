@@ -186,29 +186,30 @@ TEST_F(MapFieldTest, TooltipLinesOfHexes) {
   std::vector<std::string> own = pikemen->hex->GetMapChipObject()->TooltipLines();
   ASSERT_EQ(own.size(), 3u);
   EXPECT_EQ(own[0], pikemen->GetDisplayName());
-  // The hit-rate line only with an attacker selected that can fire on it.
+  // The hit-rate line only with an attacker selected that can fire on it:
+  // an enemy brought next to the pikemen.
   Unit* enemy = vhtest::FindUnit(26);
   ASSERT_NE(enemy, nullptr);
+  enemy->PlaceOnHex(MapChipMng::GetInstance()->GetChip(13, 14).Get());
   enemy->searchPoint = 3;
   MapChipObject* target = enemy->hex->GetMapChipObject();
-  target->rate = 0.427;
-  WindowMng::GetInstance()->selectedUnit = nullptr;
   const size_t plain = target->TooltipLines().size();
   WindowMng::GetInstance()->selectedUnit = pikemen;
-  const bool canAttack = pikemen->CanAttack(enemy);
+  ASSERT_TRUE(pikemen->CanAttack(enemy));
+  // The hover stores the volley's rate that the line shows.
+  target->OnMapHover(0, 0, view);
+  EXPECT_DOUBLE_EQ(target->rate, MapChipObject::ComputeHitRate(pikemen, enemy));
+  EXPECT_GT(target->rate, 0.0);
+  target->rate = 0.427;
   std::vector<std::string> aimed = target->TooltipLines();
-  if (canAttack) {
-    ASSERT_EQ(aimed.size(), plain + 1);
-    EXPECT_EQ(aimed.back(), "命中率 42％");
-    pikemen->endFlag = 1;
-    EXPECT_EQ(target->TooltipLines().size(), plain);
-    pikemen->endFlag = 0;
-    keyState[platform::key::LShift] = 1;
-    EXPECT_EQ(target->TooltipLines().size(), plain);
-    keyState[platform::key::LShift] = 0;
-  } else {
-    EXPECT_EQ(aimed.size(), plain);
-  }
+  ASSERT_EQ(aimed.size(), plain + 1);
+  EXPECT_EQ(aimed.back(), "命中率 42％");
+  pikemen->endFlag = 1;
+  EXPECT_EQ(target->TooltipLines().size(), plain);
+  pikemen->endFlag = 0;
+  keyState[platform::key::LShift] = 1;
+  EXPECT_EQ(target->TooltipLines().size(), plain);
+  keyState[platform::key::LShift] = 0;
   WindowMng::GetInstance()->selectedUnit = nullptr;
 }
 
@@ -467,6 +468,66 @@ TEST_F(MapFieldTest, SpaceAndZKeysOfTheSelectedUnit) {
   EXPECT_EQ(Queued<CreateTransportWindowEffect>(), 0);
   EXPECT_EQ(Queued<PlayForceSoundEffect>(), 1);
   infantry->attackingFlag = 0;
+  windows->selectedUnit = nullptr;
+  progress->mainQueue.clear();
+}
+
+// Clicks with a unit selected: on its own hex the combat-stack window, on
+// another own unit nothing unless LSHIFT makes it a move; in deployment a
+// click selects, LSHIFT relocates onto the own side's ground and selects
+// the next unit.
+TEST_F(MapFieldTest, MapCommandsInBattleAndDeployment) {
+  WindowMng* windows = WindowMng::GetInstance();
+  ProgressMng* progress = ProgressMng::GetInstance();
+  Unit* pikemen = vhtest::FindUnit(4);
+  ASSERT_NE(pikemen, nullptr);
+  auto click = [&](Unit* selected, MapChip* hex, bool shift) {
+    windows->selectedUnit = selected;
+    progress->mainQueue.clear();
+    keyState[platform::key::LShift] = shift ? 1 : 0;
+    view->OnLeftClick(hex->GetMapChipObject(), 0, 0);
+    keyState[platform::key::LShift] = 0;
+  };
+  pikemen->CalcMoveRange(view);
+  Unit* neighbour = nullptr;  // an own unit within the move range
+  for (const sp<Unit>& unit : UnitMng::GetInstance()->OnMapList(0)) {
+    if (unit.Get() != pikemen && ContainsHex(pikemen->reachableHexes, unit->hex)) {
+      neighbour = unit.Get();
+    }
+  }
+  ASSERT_NE(neighbour, nullptr);
+  click(pikemen, pikemen->hex, false);
+  EXPECT_EQ(Queued<CreateCombatStackWindowEffect>(), 1);
+  click(pikemen, neighbour->hex, false);
+  EXPECT_TRUE(progress->mainQueue.empty());
+  EXPECT_FALSE(MoveMng::GetInstance()->IsMoving());
+  click(pikemen, neighbour->hex, true);
+  EXPECT_EQ(MoveMng::GetInstance()->GetMovingUnit().Get(), pikemen);
+  EXPECT_EQ(pikemen->moveTarget, neighbour->hex);
+  for (int i = 0; i < 600 && MoveMng::GetInstance()->IsMoving(); ++i) Frame();
+  EXPECT_EQ(pikemen->hex, neighbour->hex);
+
+  OperationMng::GetInstance()->deploying = 1;
+  Unit* infantry = vhtest::FindUnit(2);
+  MapChip* own = MapChipMng::GetInstance()->GetChip(2, 2).Get();
+  MapChip* theirs = MapChipMng::GetInstance()->GetChip(3, 2).Get();
+  own->owner = 0;
+  theirs->owner = 1;
+  MapChip* from = infantry->hex;
+  pikemen->deployed = infantry->deployed = 0;  // placed by the player, not fixed
+  click(pikemen, from, false);                 // an own unit: selected instead
+  EXPECT_EQ(windows->selectedUnit, from->GetFirstShownUnit());
+  EXPECT_EQ(Queued<CreateStackWindowEffect>(), 1);  // two units share the hex
+  click(infantry, theirs, true);
+  EXPECT_EQ(infantry->hex, from);
+  infantry->deployed = 1;
+  click(infantry, own, true);
+  EXPECT_EQ(infantry->hex, from);
+  infantry->deployed = 0;
+  click(infantry, own, false);
+  EXPECT_EQ(infantry->hex, own);
+  EXPECT_EQ(windows->selectedUnit, infantry->GetNextUnit());
+  OperationMng::GetInstance()->deploying = 0;
   windows->selectedUnit = nullptr;
   progress->mainQueue.clear();
 }
