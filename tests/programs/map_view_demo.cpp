@@ -36,6 +36,8 @@ void StartBattle() {
   PlayerMng::GetInstance()->side = 0;
   WindowMng* windows = WindowMng::GetInstance();
   windows->CreateHexWindow();
+  windows->CreateMenuWindow();
+  windows->CreateLogWindow();
   windows->CreateMiniMapWindow();
   windows->minimapShown = 1;
   vhtest::RefreshSight();
