@@ -53,20 +53,11 @@ void CatalogueUnitMng::StartLoad() {
   loader->AddDelegate(Delegate<CatalogueUnitMng>::Create(this, &CatalogueUnitMng::LoadStep));
   loader->RaisePending();
   if (file > 0) platform::FileClose(file);
-  const bool plain = baseDirectory.empty() || (!tablePath.empty() && tablePath[0] == '/');
-  const std::string path = plain ? tablePath : baseDirectory + "/" + tablePath;
-  file = platform::FileOpenForLines(path.c_str());
-  if (file <= 0) ReportTableError("unitdata.csv を開けませんでした。");
+  file = OpenTable(tablePath, "unitdata.csv を開けませんでした。");
 }
 
 void CatalogueUnitMng::Reload() {
-  // A read still under way gives its pending count back before it restarts,
-  // or the loader would wait for it forever.
-  if (loading != 0) LoadingMng::GetInstance()->LowerPending();
-  lineBuffer[0] = '\0';
-  if (file > 0) platform::FileClose(file);
-  file = -1;
-  loading = 0;
+  AbandonTableRead(&loading, &file, lineBuffer);
   StartLoad();
 }
 

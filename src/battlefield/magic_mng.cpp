@@ -34,20 +34,11 @@ void MagicMng::StartLoad() {
   loader->RaisePending();
   loader->AddDelegate(Delegate<MagicMng>::Create(this, &MagicMng::LoadStep));
   if (file > 0) platform::FileClose(file);
-  const bool plain = baseDirectory.empty() || (!tablePath.empty() && tablePath[0] == '/');
-  const std::string path = plain ? tablePath : baseDirectory + "/" + tablePath;
-  file = platform::FileOpenForLines(path.c_str());
-  if (file <= 0) ReportTableError("magicdata.csv を開けませんでした。");
+  file = OpenTable(tablePath, "magicdata.csv を開けませんでした。");
 }
 
 void MagicMng::Reload() {
-  // A read still under way gives its pending count back before it restarts,
-  // or the loader would wait for it forever.
-  if (loading != 0) LoadingMng::GetInstance()->LowerPending();
-  lineBuffer[0] = '\0';
-  if (file > 0) platform::FileClose(file);
-  file = -1;
-  loading = 0;
+  AbandonTableRead(&loading, &file, lineBuffer);
   StartLoad();
   // The unit types point at the weapons just dropped: read them again too
   // (their reading waits for the weapons).

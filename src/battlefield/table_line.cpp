@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/loading_mng.h"
 #include "core/progress_mng.h"
+#include "core/shell.h"
 #include "platform/platform.h"
 
 std::vector<std::string> SplitTableFields(const char* line) {
@@ -42,4 +44,20 @@ bool IsDigitId(const std::string& text, size_t length) {
 void ReportTableError(const std::string& message) {
   platform::ShowMessageBox(message.c_str(), "");
   ProgressMng::GetInstance()->RequestExit();
+}
+
+int OpenTable(const std::string& tablePath, const char* missingText) {
+  const bool plain = baseDirectory.empty() || (!tablePath.empty() && tablePath[0] == '/');
+  const std::string path = plain ? tablePath : baseDirectory + "/" + tablePath;
+  const int file = platform::FileOpenForLines(path.c_str());
+  if (file <= 0) ReportTableError(missingText);
+  return file;
+}
+
+void AbandonTableRead(uint8_t* loading, int* file, char* lineBuffer) {
+  if (*loading != 0) LoadingMng::GetInstance()->LowerPending();
+  lineBuffer[0] = '\0';
+  if (*file > 0) platform::FileClose(*file);
+  *file = -1;
+  *loading = 0;
 }
