@@ -102,7 +102,8 @@ void MakeField() {
   }
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+// The battle screen of the given size over the full field, sight worked out.
+void OpenBattleScreen(const benchmark::State& state) {
   Start();
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -122,6 +123,12 @@ void BM_BattleFrame(benchmark::State& state) {
   LOSMng* sight = LOSMng::GetInstance();
   sight->RecomputeSight();
   sight->BuildHiddenList();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  OpenBattleScreen(state);
+  ScreenMng* screen = ScreenMng::GetInstance();
+  WindowMng* windows = WindowMng::GetInstance();
   screen->scrollX = 1200;
   screen->scrollY = 900;
   windows->hexWindow->OnScrolled();
@@ -137,25 +144,9 @@ BENCHMARK(BM_BattleFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark:
 // The same frame while the map scrolls a few pixels every frame, so the
 // off-screen copies are redrawn each time.
 void BM_ScrollingFrame(benchmark::State& state) {
-  Start();
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  GameSettingMng::GetInstance()->windowWidth = width;
-  GameSettingMng::GetInstance()->windowHeight = height;
+  OpenBattleScreen(state);
   ScreenMng* screen = ScreenMng::GetInstance();
-  screen->screenWidth = width;
-  screen->screenHeight = height;
-  OperationMng::GetInstance()->deploying = 0;
-  PlayerMng::GetInstance()->side = 0;
-  MakeField();
   WindowMng* windows = WindowMng::GetInstance();
-  windows->ClearWindows();
-  windows->CreateHexWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  LOSMng* sight = LOSMng::GetInstance();
-  sight->RecomputeSight();
-  sight->BuildHiddenList();
   int step = 0;
   for (auto _ : state) {
     screen->scrollX = 1200 + (step % 50) * 4;
