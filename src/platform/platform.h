@@ -23,15 +23,15 @@ namespace platform {
 // Start, loop, end
 
 struct Options {
-  bool headless = false;         // offscreen video, no audio device
-  int desktopWidth = 0;          // 0: the real desktop (headless default 1920)
-  int desktopHeight = 0;         // 0: the real desktop (headless default 1080)
-  int64_t frameLimit = -1;       // quit after this many flips; -1 never
-  std::string scriptPath;        // scripted input, see ParseArgs
-  std::string capturePattern;    // PNG path; "%d" is replaced by the frame
+  bool headless = false;               // offscreen video, no audio device
+  int desktopWidth = 0;                // 0: the real desktop (headless default 1920)
+  int desktopHeight = 0;               // 0: the real desktop (headless default 1080)
+  int64_t frameLimit = -1;             // quit after this many flips; -1 never
+  std::string scriptPath;              // scripted input, see ParseArgs
+  std::string capturePattern;          // PNG path; "%d" is replaced by the frame
   std::vector<int64_t> captureFrames;  // frames (counted by Flip) to capture
   bool captureEveryFrame = false;
-  uint32_t seed = 0;             // chance seed; 0 = from the clock (headless: 1)
+  uint32_t seed = 0;  // chance seed; 0 = from the clock (headless: 1)
   bool seedGiven = false;
 };
 
@@ -56,11 +56,11 @@ bool IsHeadless();
 // Pumps window events; false once the window was closed (or the headless
 // frame limit was reached).
 bool ProcessMessages();
-void GetClientSize(int* width, int* height);  // the window's current client area
+void GetClientSize(int* width, int* height);    // the window's current client area
 void RequestClientSize(int width, int height);  // undo or impose a resize
 
-void ClearScreen();  // clears the current draw target to black
-void Flip();         // shows the back buffer; paced at 60 Hz when windowed
+void ClearScreen();    // clears the current draw target to black
+void Flip();           // shows the back buffer; paced at 60 Hz when windowed
 int64_t FrameCount();  // number of Flip calls so far
 
 // ---------------------------------------------------------------------------
@@ -84,7 +84,7 @@ void DrawPixel(int x, int y, Color color);
 
 // Images. `transparent` honours the image's alpha; without it the picture is
 // drawn opaque.
-int LoadImage(const char* path);  // PNG or JPEG
+int LoadImage(const char* path);        // PNG or JPEG
 int MakeImage(int width, int height);   // black, not a draw target
 int MakeScreen(int width, int height);  // off-screen draw target, also drawable as an image
 int SubImage(int x, int y, int width, int height, int source);  // shares pixels
@@ -166,16 +166,16 @@ void MixForTest(int16_t* out, int frames);
 // Input. Key numbers follow the game's table (ESC 1, SPACE 57, Z 44, ...).
 
 namespace key {
-constexpr int Escape = 1, Num1 = 2, Num0 = 11, Backspace = 14, Tab = 15, Q = 16, W = 17,
-              E = 18, R = 19, Enter = 28, LControl = 29, A = 30, S = 31, D = 32,
-              LShift = 42, Z = 44, X = 45, C = 46, V = 47, RShift = 54, Space = 57,
-              F1 = 59, Up = 200, Left = 203, Right = 205, Down = 208, Delete = 211;
+constexpr int Escape = 1, Num1 = 2, Num0 = 11, Backspace = 14, Tab = 15, Q = 16, W = 17, E = 18,
+              R = 19, Enter = 28, LControl = 29, A = 30, S = 31, D = 32, LShift = 42, Z = 44,
+              X = 45, C = 46, V = 47, RShift = 54, Space = 57, F1 = 59, Up = 200, Left = 203,
+              Right = 205, Down = 208, Delete = 211;
 }
 void GetKeyState(char keys[256]);  // 1 while held
 constexpr int kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4;
 int GetMouseButtons();
 void GetMousePosition(int* x, int* y);  // client coordinates, not clamped
-int TakeWheel();  // notches since the last call; positive away from the user
+int TakeWheel();                        // notches since the last call; positive away from the user
 void ShowSystemCursor(bool shown);
 void SetMousePosition(int x, int y);
 
@@ -206,7 +206,7 @@ void FileClose(int file);
 
 int64_t GetMicroseconds();  // headless: virtual, advances a fixed step per Flip
 void AdvanceVirtualClock(int64_t microseconds);  // headless tests
-int GetRand(int max);  // 0 to max inclusive
+int GetRand(int max);                            // 0 to max inclusive
 void SeedRand(uint32_t seed);
 // Tests script the chance: queued values are returned first, in order.
 void PushScriptedRand(int value);
@@ -233,10 +233,10 @@ bool IsSjisLead(unsigned char c);
 void ShowMessageBox(const char* text, const char* caption);  // headless: stderr
 
 struct FileDialog {
-  std::string filter;        // "*.sav"
-  std::string initialDir;    // game path
+  std::string filter;      // "*.sav"
+  std::string initialDir;  // game path
   std::string title;
-  std::string defaultExt;    // added when the typed name has none
+  std::string defaultExt;  // added when the typed name has none
   bool overwritePrompt = false;
   bool mustExist = false;
 };
