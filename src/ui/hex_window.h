@@ -15,6 +15,14 @@ class MapChip;
 class MapChipObject;
 class Unit;
 
+// The block of hexes that the view draws and hit-tests.
+struct VisibleRange {
+  int firstColumn = 0;
+  int firstRow = 0;
+  int endColumn = 0;  // one past the last
+  int endRow = 0;
+};
+
 // Off-screen copies of the map view: the terrain layers, the layers with
 // mist, objectives and fog over them, and a scratch screen where the parts
 // under and around the units are redrawn each frame. Each screen is cut
@@ -35,20 +43,23 @@ struct MapViewScreens {
   int height = 0;
   int tileColumns = 0;
   int tileRows = 0;
+  int blank = -1;  // one cleared tile
   std::vector<int> layerTiles;
+  std::vector<int> composedTiles;
   std::vector<int> scratchTiles;
   uint64_t layerSignature = 0;
   uint64_t composedSignature = 0;
+  // What the copies were drawn for: the whole-pixel scroll, the block and
+  // the view's place and size.
+  int scrollX = 0;
+  int scrollY = 0;
+  VisibleRange range;
+  int viewX = 0;
+  int viewY = 0;
+  int viewWidth = 0;
+  int viewHeight = 0;
 };
 class Object;
-
-// The block of hexes that the view draws and hit-tests.
-struct VisibleRange {
-  int firstColumn = 0;
-  int firstRow = 0;
-  int endColumn = 0;  // one past the last
-  int endRow = 0;
-};
 
 // From the map scroll, the view's size and the map's size. The first row
 // steps by the rows' real spacing of 30 pixels.
@@ -112,20 +123,32 @@ class HexWindow : public Window {
   void BuildCells();
   void UpdateRange();
   void DrawLayersDirect(double scrollX, double scrollY);
-  uint64_t LayerSignature(double scrollX, double scrollY) const;
+  uint64_t LayerSignature(double scrollX, double scrollY, const VisibleRange& r) const;
   void DrawOrderOverlays(double scrollX, double scrollY);
   // Brings the layer screen up to date (`redrawn` says whether it had to
   // be); false when the copies cannot be used.
   bool UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn);
   bool ComposedFrameUsable() const;
   const std::vector<MapChipObject*>& PlainOverlays() const;
-  uint64_t ComposedSignature(double scrollX, double scrollY) const;
+  uint64_t ComposedSignature(double scrollX, double scrollY, const VisibleRange& r,
+                             uint64_t layerSignature) const;
+  // Scrolling: moves the copies by the whole-pixel scroll and redraws only
+  // the tiles that come into view and those outside the view; false when
+  // anything else changed too (then the layers are redrawn whole).
+  bool ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature);
+  void MarkExposedTiles(int dx, int dy, bool wholeScreen, std::vector<uint8_t>* dirty) const;
+  void ShiftScreen(int* screen, std::vector<int>* tiles, int dx, int dy);
+  void RedrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
+  void RedrawComposedTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
+  void CopyTilesBack(int screen, const std::vector<uint8_t>& dirty);
+  void RememberCopiesFor(double scrollX, double scrollY);
   void DrawComposed(double scrollX, double scrollY);
   // Mist, objectives and the overlays, in the frame's order; with `dirty`
   // only the hexes reaching into a dirty tile.
   void DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty);
   bool MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_t>* dirty) const;
   bool TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const;
+  bool ReachesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int halfW, int halfH) const;
   void EndOrder();
   void BombardmentClick(Unit* unit, Object* element);
   void DirectAttackClick(Unit* unit, Object* element);

@@ -3,6 +3,7 @@
 // redraws, on a scratch screen, only the tiles that units reach into, in
 // the same order as the plain drawing, so the pixels are the same.
 #include <algorithm>
+#include <cstdlib>
 
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
@@ -30,6 +31,9 @@ constexpr int kOverlayAlpha = 175;
 // passenger and attack markers, the moving unit's facing marker) lies
 // within this many pixels of the unit's centre.
 constexpr int kUnitReach = 48;
+// Every picture of a hex's layers (terrain, roads, extras, mine icon,
+// lines, owner flag) lies within this many pixels of the hex's centre.
+constexpr int kHexReach = 40;
 
 bool Deploying() {
   return OperationMng::GetInstance()->deploying != 0;
@@ -82,10 +86,12 @@ MapViewScreens::~MapViewScreens() {
 
 void MapViewScreens::Release() {
   for (int tile : layerTiles) platform::DeleteImage(tile);
+  for (int tile : composedTiles) platform::DeleteImage(tile);
   for (int tile : scratchTiles) platform::DeleteImage(tile);
   layerTiles.clear();
+  composedTiles.clear();
   scratchTiles.clear();
-  for (int* screen : {&layers, &composed, &scratch}) {
+  for (int* screen : {&layers, &composed, &scratch, &blank}) {
     if (*screen > 0) platform::DeleteImage(*screen);
     *screen = -1;
   }
@@ -94,16 +100,23 @@ void MapViewScreens::Release() {
 }
 
 bool MapViewScreens::Ensure(int w, int h) {
-  if (layers > 0 && composed > 0 && scratch > 0 && width == w && height == h) return true;
+  if (layers > 0 && composed > 0 && scratch > 0 && blank > 0 && width == w && height == h) {
+    return true;
+  }
   Release();
   if (w <= 0 || h <= 0) return false;
   layers = platform::MakeScreen(w, h);
   composed = platform::MakeScreen(w, h);
   scratch = platform::MakeScreen(w, h);
-  if (layers <= 0 || composed <= 0 || scratch <= 0) {
+  blank = platform::MakeScreen(kTile, kTile);
+  if (layers <= 0 || composed <= 0 || scratch <= 0 || blank <= 0) {
     Release();
     return false;
   }
+  const int target = platform::GetDrawTarget();
+  platform::SetDrawTarget(blank);
+  platform::ClearScreen();
+  platform::SetDrawTarget(target);
   width = w;
   height = h;
   tileColumns = (w + kTile - 1) / kTile;
@@ -115,8 +128,9 @@ bool MapViewScreens::Ensure(int w, int h) {
       const int tw = std::min(kTile, w - x);
       const int th = std::min(kTile, h - y);
       layerTiles.push_back(platform::SubImage(x, y, tw, th, layers));
+      composedTiles.push_back(platform::SubImage(x, y, tw, th, composed));
       scratchTiles.push_back(platform::SubImage(x, y, tw, th, scratch));
-      if (layerTiles.back() <= 0 || scratchTiles.back() <= 0) {
+      if (layerTiles.back() <= 0 || composedTiles.back() <= 0 || scratchTiles.back() <= 0) {
         Release();
         return false;
       }
@@ -138,19 +152,19 @@ void HexWindow::DrawLayersDirect(double scrollX, double scrollY) {
 
 // Everything the layers show: the scroll, the block, the screen and each
 // hex's terrain, roads, extras, lines, owner and the mines the viewer knows.
-uint64_t HexWindow::LayerSignature(double scrollX, double scrollY) const {
+uint64_t HexWindow::LayerSignature(double scrollX, double scrollY, const VisibleRange& r) const {
   const ScreenMng* screen = ScreenMng::GetInstance();
   uint64_t h = 1469598103934665603ull;
   h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollX)));
   h = Mix(h, static_cast<uint32_t>(static_cast<int>(scrollY)));
   h = Mix(h, static_cast<uint64_t>(screen->screenWidth) << 32 | screen->screenHeight);
-  h = Mix(h, static_cast<uint64_t>(firstColumn) << 48 | static_cast<uint64_t>(firstRow) << 32 |
-                 static_cast<uint64_t>(endColumn) << 16 | static_cast<uint64_t>(endRow));
+  h = Mix(h, static_cast<uint64_t>(r.firstColumn) << 48 | static_cast<uint64_t>(r.firstRow) << 32 |
+                 static_cast<uint64_t>(r.endColumn) << 16 | static_cast<uint64_t>(r.endRow));
   const int side = PlayerMng::GetInstance()->side;
   h = Mix(h, static_cast<uint64_t>(Deploying()) << 8 | static_cast<uint64_t>(side & 0xFF));
-  for (int c = firstColumn; c < endColumn; ++c) {
-    for (int r = firstRow; r < endRow; ++r) {
-      const MapChipObject* cell = CellAt(c, r);
+  for (int c = r.firstColumn; c < r.endColumn; ++c) {
+    for (int w = r.firstRow; w < r.endRow; ++w) {
+      const MapChipObject* cell = CellAt(c, w);
       const MapChip* hex = cell != nullptr ? cell->mapChip : nullptr;
       if (hex == nullptr) {
         h = Mix(h, 0xFFFF);
@@ -175,8 +189,8 @@ bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn)
   if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
   const ScreenMng* screen = ScreenMng::GetInstance();
   if (!screens.Ensure(screen->screenWidth, screen->screenHeight)) return false;
-  const uint64_t signature = LayerSignature(scrollX, scrollY);
-  if (signature != screens.layerSignature) {
+  const uint64_t signature = LayerSignature(scrollX, scrollY, range);
+  if (signature != screens.layerSignature && !ShiftCopies(scrollX, scrollY, signature)) {
     platform::SetDrawTarget(screens.layers);
     platform::ClearScreen();
     DrawLayersDirect(scrollX, scrollY);
@@ -185,7 +199,153 @@ bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn)
     screens.composedSignature = 0;
     *redrawn = true;
   }
+  RememberCopiesFor(scrollX, scrollY);
   return true;
+}
+
+void HexWindow::RememberCopiesFor(double scrollX, double scrollY) {
+  screens.scrollX = static_cast<int>(scrollX);
+  screens.scrollY = static_cast<int>(scrollY);
+  screens.range = range;
+  screens.viewX = static_cast<int>(x);
+  screens.viewY = static_cast<int>(y);
+  screens.viewWidth = static_cast<int>(width);
+  screens.viewHeight = static_cast<int>(height);
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+// Every picture lands at (int)position - (int)scroll, so a scroll moves the
+// whole picture by the change of the whole-pixel scroll. Pixels inside the
+// view are the same for every block that covers the view; those outside it
+// (under the panels) depend on the block, so they are redrawn when the
+// block changes.
+bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature) {
+  if (screens.layerSignature == 0) return false;
+  if (screens.viewX != static_cast<int>(x) || screens.viewY != static_cast<int>(y) ||
+      screens.viewWidth != static_cast<int>(width) ||
+      screens.viewHeight != static_cast<int>(height)) {
+    return false;
+  }
+  const int dx = screens.scrollX - static_cast<int>(scrollX);
+  const int dy = screens.scrollY - static_cast<int>(scrollY);
+  if (std::abs(dx) >= screens.viewWidth || std::abs(dy) >= screens.viewHeight) return false;
+  // The copies as they are must still be what the old scroll shows now.
+  const double oldX = screens.scrollX;
+  const double oldY = screens.scrollY;
+  if (LayerSignature(oldX, oldY, screens.range) != screens.layerSignature) return false;
+  const bool composedToo = screens.composedSignature != 0 &&
+                           ComposedSignature(oldX, oldY, screens.range, screens.layerSignature) ==
+                               screens.composedSignature;
+  std::vector<uint8_t> dirty;
+  const VisibleRange& was = screens.range;
+  const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
+                         was.endColumn == range.endColumn && was.endRow == range.endRow;
+  MarkExposedTiles(dx, dy, sameBlock, &dirty);
+  const int target = platform::GetDrawTarget();
+  platform::SetBlendMode(platform::Blend::None, 0);
+  ShiftScreen(&screens.layers, &screens.layerTiles, dx, dy);
+  RedrawLayerTiles(scrollX, scrollY, dirty);
+  screens.layerSignature = layerSignature;
+  screens.composedSignature = 0;
+  if (composedToo) {
+    ShiftScreen(&screens.composed, &screens.composedTiles, dx, dy);
+    RedrawComposedTiles(scrollX, scrollY, dirty);
+    screens.composedSignature = ComposedSignature(scrollX, scrollY, range, layerSignature);
+  }
+  platform::SetDrawTarget(target);
+  platform::SetBlendMode(platform::Blend::None, 0);
+  return true;
+}
+
+// A tile is kept when it lies inside the kept part (the view, or the whole
+// screen while the block stays) and so did the pixels it is moved from;
+// every other tile is redrawn.
+void HexWindow::MarkExposedTiles(int dx, int dy, bool wholeScreen,
+                                 std::vector<uint8_t>* dirty) const {
+  const int k = MapViewScreens::kTile;
+  dirty->assign(static_cast<size_t>(screens.tileColumns) * screens.tileRows, 0);
+  const int vx1 = wholeScreen ? 0 : screens.viewX;
+  const int vy1 = wholeScreen ? 0 : screens.viewY;
+  const int vx2 = wholeScreen ? screens.width : std::min(screens.width, vx1 + screens.viewWidth);
+  const int vy2 = wholeScreen ? screens.height : std::min(screens.height, vy1 + screens.viewHeight);
+  auto inside = [&](int x1, int y1, int x2, int y2) {
+    return x1 >= vx1 && y1 >= vy1 && x2 <= vx2 && y2 <= vy2;
+  };
+  for (int ty = 0; ty < screens.tileRows; ++ty) {
+    for (int tx = 0; tx < screens.tileColumns; ++tx) {
+      const int x1 = tx * k;
+      const int y1 = ty * k;
+      const int x2 = std::min(screens.width, x1 + k);
+      const int y2 = std::min(screens.height, y1 + k);
+      const bool kept = inside(x1, y1, x2, y2) && inside(x1 - dx, y1 - dy, x2 - dx, y2 - dy);
+      (*dirty)[screens.TileIndexAt(tx, ty)] = kept ? 0 : 1;
+    }
+  }
+}
+
+// Copies the screen moved by (dx, dy) onto the scratch screen, which then
+// takes its place (with its tiles).
+void HexWindow::ShiftScreen(int* screen, std::vector<int>* tiles, int dx, int dy) {
+  platform::SetDrawTarget(screens.scratch);
+  platform::DrawImage(dx, dy, *screen, false);
+  std::swap(*screen, screens.scratch);
+  std::swap(*tiles, screens.scratchTiles);
+}
+
+void HexWindow::CopyTilesBack(int screen, const std::vector<uint8_t>& dirty) {
+  const int k = MapViewScreens::kTile;
+  platform::SetDrawTarget(screen);
+  for (size_t t = 0; t < dirty.size(); ++t) {
+    if (dirty[t] == 0) continue;
+    const int tx = static_cast<int>(t) % screens.tileColumns * k;
+    const int ty = static_cast<int>(t) / screens.tileColumns * k;
+    platform::DrawImage(tx, ty, screens.scratchTiles[t], false);
+  }
+}
+
+// The dirty tiles cleared on the scratch screen, the hexes of the block
+// reaching into them drawn in the plain order, and copied to the layers.
+void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
+                                 const std::vector<uint8_t>& dirty) {
+  const int k = MapViewScreens::kTile;
+  platform::SetDrawTarget(screens.scratch);
+  for (size_t t = 0; t < dirty.size(); ++t) {
+    if (dirty[t] == 0) continue;
+    const int tx = static_cast<int>(t) % screens.tileColumns * k;
+    const int ty = static_cast<int>(t) / screens.tileColumns * k;
+    platform::DrawImage(tx, ty, screens.blank, false);
+  }
+  for (int c = firstColumn; c < endColumn; ++c) {
+    for (int r = firstRow; r < endRow; ++r) {
+      MapChipObject* cell = CellAt(c, r);
+      if (cell == nullptr) continue;
+      if (!ReachesDirty(dirty, CellScreenX(cell, scrollX), CellScreenY(cell, scrollY), kHexReach,
+                        kHexReach)) {
+        continue;
+      }
+      cell->Draw(scrollX, scrollY, x, y);
+    }
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+  CopyTilesBack(screens.layers, dirty);
+}
+
+// The dirty tiles of the composed screen: the fresh layer tiles with the
+// mist, objectives and fog over them.
+void HexWindow::RedrawComposedTiles(double scrollX, double scrollY,
+                                    const std::vector<uint8_t>& dirty) {
+  const int k = MapViewScreens::kTile;
+  platform::SetDrawTarget(screens.scratch);
+  for (size_t t = 0; t < dirty.size(); ++t) {
+    if (dirty[t] == 0) continue;
+    const int tx = static_cast<int>(t) % screens.tileColumns * k;
+    const int ty = static_cast<int>(t) / screens.tileColumns * k;
+    platform::DrawImage(tx, ty, screens.layerTiles[t], false);
+  }
+  DrawOverHexes(scrollX, scrollY, &dirty);
+  CopyTilesBack(screens.composed, dirty);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,10 +418,11 @@ bool HexWindow::ComposedFrameUsable() const {
 }
 
 // The layers plus everything the composed screen adds over them.
-uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY) const {
-  uint64_t h = Mix(screens.layerSignature, 0x5EED);
+uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY, const VisibleRange& r,
+                                      uint64_t layerSignature) const {
+  uint64_t h = Mix(layerSignature, 0x5EED);
   for (const MapChipObject* cell : mistSet) {
-    if (!InBlock(cell, range)) continue;
+    if (!InBlock(cell, r)) continue;
     h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
                    static_cast<uint32_t>(CellScreenY(cell, scrollY)));
     h = Mix(h, static_cast<uint64_t>(cell->mapChip != nullptr ? cell->mapChip->mist : -1));
@@ -281,7 +442,7 @@ uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY) const {
   const std::vector<MapChipObject*>& overlays = PlainOverlays();
   h = Mix(h, &overlays == &overlayList ? 1 : 2);
   for (const MapChipObject* cell : overlays) {
-    if (!InBlock(cell, range)) continue;
+    if (!InBlock(cell, r)) continue;
     h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
                    static_cast<uint32_t>(CellScreenY(cell, scrollY)));
     h = Mix(h, static_cast<uint32_t>(cell->picture2));
@@ -318,12 +479,19 @@ bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, 
   int w = 0;
   int h = 0;
   if (!platform::GetImageSize(image, &w, &h)) return false;
+  return ReachesDirty(dirty, cx, cy, w / 2 + 2, h / 2 + 2);
+}
+
+// Whether the box of half sizes halfW x halfH around (cx, cy) reaches into
+// a dirty tile.
+bool HexWindow::ReachesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int halfW,
+                             int halfH) const {
   const int k = MapViewScreens::kTile;
-  const int x1 = std::max(0, (cx - w / 2 - 2) / k);
-  const int y1 = std::max(0, (cy - h / 2 - 2) / k);
-  const int x2 = std::min(screens.tileColumns - 1, (cx + w / 2 + 2) / k);
-  const int y2 = std::min(screens.tileRows - 1, (cy + h / 2 + 2) / k);
-  if (cx + w / 2 + 2 < 0 || cy + h / 2 + 2 < 0) return false;
+  if (cx + halfW < 0 || cy + halfH < 0) return false;
+  const int x1 = std::max(0, (cx - halfW) / k);
+  const int y1 = std::max(0, (cy - halfH) / k);
+  const int x2 = std::min(screens.tileColumns - 1, (cx + halfW) / k);
+  const int y2 = std::min(screens.tileRows - 1, (cy + halfH) / k);
   for (int ty = y1; ty <= y2; ++ty) {
     for (int tx = x1; tx <= x2; ++tx) {
       if (dirty[screens.TileIndexAt(tx, ty)] != 0) return true;
@@ -373,7 +541,7 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
 // the tiles under the units rebuilt on the scratch screen from the layers,
 // with the units, mist, objectives and fog drawn over in the plain order.
 void HexWindow::DrawComposed(double scrollX, double scrollY) {
-  const uint64_t signature = ComposedSignature(scrollX, scrollY);
+  const uint64_t signature = ComposedSignature(scrollX, scrollY, range, screens.layerSignature);
   if (signature != screens.composedSignature) {
     platform::SetDrawTarget(screens.composed);
     platform::SetBlendMode(platform::Blend::None, 0);

@@ -324,6 +324,71 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
   view->SetLayerCache(true);
 }
 
+// Scrolling moves the copies by the whole-pixel scroll and redraws only what
+// comes into view and the part under the panels: every pixel against the
+// plain drawing, one cached frame per scroll so each step moves the copies
+// of the step before.
+TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingWhileScrolling) {
+  ScreenMng* screen = ScreenMng::GetInstance();
+  auto capture = [&](bool cached) {
+    view->SetLayerCache(cached);
+    platform::ClearScreen();
+    view->Draw(screen->scrollX, screen->scrollY);
+    std::vector<platform::Color> out;
+    for (int y = 0; y < screen->screenHeight; ++y) {
+      for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
+    }
+    return out;
+  };
+  auto scrollTo = [&](double sx, double sy) {
+    screen->scrollX = sx;
+    screen->scrollY = sy;
+    view->OnScrolled();
+  };
+  scrollTo(100, 80);
+  capture(true);
+  capture(true);  // the composed screen built
+  MapChipObject* fogged = nullptr;
+  struct Step {
+    double x;
+    double y;
+    bool sightChanges;
+  } steps[] = {
+      {104, 80, false},      {108.5, 83.25, false}, {108.9, 83.75, false},   // same whole pixels
+      {109.1, 84.1, false},  {71, 84.1, false},     {71, 54.35, false},      // left, up
+      {70, 53.9, false},     {135.75, 123, false},  {40.5, 200.5, false},    // both ways at once
+      {340.5, 100.5, false}, {344, 104, true},      {348, 108, false},       // with the sight
+      {980, 20, false},      {983, 22, false},      {380.25, 460.5, false},  // jumps
+      {377.5, 300, false},   {377.5, 301, false},   {0, 0, false},          {3, 0, false},
+  };
+  for (const Step& step : steps) {
+    scrollTo(step.x, step.y);
+    if (step.sightChanges) {
+      auto it = std::find_if(view->fogList.begin(), view->fogList.end(), [&](MapChipObject* c) {
+        return InVisibleBlock(c, view->Range()) && c->x - step.x > 40 && c->x - step.x < 700 &&
+               c->y - step.y > 40 && c->y - step.y < 400;
+      });
+      ASSERT_NE(it, view->fogList.end());
+      fogged = *it;
+      view->fogList.erase(it);
+    }
+    const std::vector<platform::Color> cached = capture(true);
+    const std::vector<platform::Color> plain = capture(false);
+    ASSERT_EQ(plain.size(), cached.size());
+    size_t differing = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (plain[i] != cached[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "scroll (" << step.x << ", " << step.y << "): first at ("
+                             << first % screen->screenWidth << ", " << first / screen->screenWidth
+                             << ")";
+  }
+  ASSERT_NE(fogged, nullptr);
+  screen->scrollX = screen->scrollY = 0;
+  view->SetLayerCache(true);
+}
+
 TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {
   Unit* pikemen = vhtest::FindUnit(4);
   ASSERT_NE(pikemen, nullptr);
