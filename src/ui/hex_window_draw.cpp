@@ -27,6 +27,19 @@
 namespace {
 
 constexpr int kOverlayAlpha = 175;
+
+// Draws, on `target`, the picture of each dirty tile at that tile's place.
+template <class PictureOf>
+void PasteDirtyTiles(int target, int tileColumns, const std::vector<uint8_t>& dirty,
+                     PictureOf pictureOf) {
+  const int k = MapViewScreens::kTile;
+  platform::SetDrawTarget(target);
+  for (size_t t = 0; t < dirty.size(); ++t) {
+    if (dirty[t] == 0) continue;
+    const int tile = static_cast<int>(t);
+    platform::DrawImage(tile % tileColumns * k, tile / tileColumns * k, pictureOf(t), false);
+  }
+}
 // Every picture a unit draws on the map (figure, stack plate, medal,
 // passenger and attack markers, the moving unit's facing marker) lies
 // within this many pixels of the unit's centre.
@@ -295,28 +308,16 @@ void HexWindow::ShiftScreen(int* screen, std::vector<int>* tiles, int dx, int dy
 }
 
 void HexWindow::CopyTilesBack(int screen, const std::vector<uint8_t>& dirty) {
-  const int k = MapViewScreens::kTile;
-  platform::SetDrawTarget(screen);
-  for (size_t t = 0; t < dirty.size(); ++t) {
-    if (dirty[t] == 0) continue;
-    const int tx = static_cast<int>(t) % screens.tileColumns * k;
-    const int ty = static_cast<int>(t) / screens.tileColumns * k;
-    platform::DrawImage(tx, ty, screens.scratchTiles[t], false);
-  }
+  PasteDirtyTiles(screen, screens.tileColumns, dirty,
+                  [this](size_t t) { return screens.scratchTiles[t]; });
 }
 
 // The dirty tiles cleared on the scratch screen, the hexes of the block
 // reaching into them drawn in the plain order, and copied to the layers.
 void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
                                  const std::vector<uint8_t>& dirty) {
-  const int k = MapViewScreens::kTile;
-  platform::SetDrawTarget(screens.scratch);
-  for (size_t t = 0; t < dirty.size(); ++t) {
-    if (dirty[t] == 0) continue;
-    const int tx = static_cast<int>(t) % screens.tileColumns * k;
-    const int ty = static_cast<int>(t) / screens.tileColumns * k;
-    platform::DrawImage(tx, ty, screens.blank, false);
-  }
+  PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
+                  [this](size_t) { return screens.blank; });
   for (int c = firstColumn; c < endColumn; ++c) {
     for (int r = firstRow; r < endRow; ++r) {
       MapChipObject* cell = CellAt(c, r);
@@ -336,14 +337,8 @@ void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
 // mist, objectives and fog over them.
 void HexWindow::RedrawComposedTiles(double scrollX, double scrollY,
                                     const std::vector<uint8_t>& dirty) {
-  const int k = MapViewScreens::kTile;
-  platform::SetDrawTarget(screens.scratch);
-  for (size_t t = 0; t < dirty.size(); ++t) {
-    if (dirty[t] == 0) continue;
-    const int tx = static_cast<int>(t) % screens.tileColumns * k;
-    const int ty = static_cast<int>(t) / screens.tileColumns * k;
-    platform::DrawImage(tx, ty, screens.layerTiles[t], false);
-  }
+  PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
+                  [this](size_t t) { return screens.layerTiles[t]; });
   DrawOverHexes(scrollX, scrollY, &dirty);
   CopyTilesBack(screens.composed, dirty);
 }
@@ -555,25 +550,13 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
   std::vector<uint8_t> dirty;
   UnitMng* units = UnitMng::GetInstance();
   if (MarkUnitTiles(scrollX, scrollY, &dirty)) {
-    const int k = MapViewScreens::kTile;
-    platform::SetDrawTarget(screens.scratch);
-    for (size_t t = 0; t < dirty.size(); ++t) {
-      if (dirty[t] == 0) continue;
-      const int tx = static_cast<int>(t) % screens.tileColumns * k;
-      const int ty = static_cast<int>(t) / screens.tileColumns * k;
-      platform::DrawImage(tx, ty, screens.layerTiles[t], false);
-    }
+    PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
+                    [this](size_t t) { return screens.layerTiles[t]; });
     units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
     MoveMng* move = MoveMng::GetInstance();
     if (move->IsMoving()) move->DrawMovingUnit(scrollX, scrollY, x, y);
     DrawOverHexes(scrollX, scrollY, &dirty);
-    platform::SetDrawTarget(platform::kBackBuffer);
-    for (size_t t = 0; t < dirty.size(); ++t) {
-      if (dirty[t] == 0) continue;
-      const int tx = static_cast<int>(t) % screens.tileColumns * k;
-      const int ty = static_cast<int>(t) / screens.tileColumns * k;
-      platform::DrawImage(tx, ty, screens.scratchTiles[t], false);
-    }
+    CopyTilesBack(platform::kBackBuffer, dirty);
   }
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
   if (!MoveMng::GetInstance()->IsMoving()) {
