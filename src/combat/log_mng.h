@@ -2,7 +2,9 @@
 // effect records call. The rest of the class comes with its own work.
 #pragma once
 
+class Effect;
 class MapChip;
+class Magic;
 class Unit;
 
 class LogMng {
@@ -16,6 +18,15 @@ class LogMng {
   LogMng() = default;
 };
 
-// Minimal for the mine rule: the log line of a unit that set off a mine
-// (the battle log proper builds it).
+// The line builders. Minimal for now: the battle log proper builds the
+// lines; `record` is the combat's replay record that keeps a copy of them.
+void AddAttackLogLine(Unit* attacker, Unit* target, Magic* weapon, Effect* record, double p);
+void AddHexAttackLogLine(Unit* attacker, MapChip* hex, Magic* weapon);
 void AddMineLogLine(Unit* unit, MapChip* hex);
+void AddTargetDamageLogLine(Effect* record, double loss);
+void AddOtherDamageLogLine(Unit* unit, Effect* record, double loss);
+// plate: 0 front, 1 side, 2 rear.
+void AddTargetHitLogLine(int side, Effect* record, int plate, double loss);
+void AddOtherHitLogLine(Unit* unit, Effect* record, int plate, double loss);
+void AddAnnihilatedLogLine(Unit* unit, Effect* record);
+void AddDestroyedLogLine(Unit* unit, Effect* record);
