@@ -41,3 +41,7 @@ void LogWindow::OnScreenResized() {
   ResizeForScreen();
   PlaceForScreen();
 }
+
+void LogWindow::LayoutLines() {}
+void LogWindow::ClearMarksFrom(Object*) {}
+void LogWindow::ClearAllMarks() {}

@@ -28,6 +28,11 @@ class LogWindow : public Window {
   void ResizeForScreen() override;
   void OnScreenResized() override;
 
+  // Minimal for now: the battle log fills them.
+  void LayoutLines();
+  void ClearMarksFrom(Object* line);
+  void ClearAllMarks();
+
   std::list<sp<Object>> lines;  // newest first
   int lineCount = 0;
 };
