@@ -69,8 +69,10 @@ void CatalogueUnitMng::LoadStep() {
     if (headerRead == 0) {
       headerRead = 1;
       platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
-      if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) >= 0) {
-        FormationMng::GetInstance()->ParsePriceRow(lineBuffer);
+      std::string error;
+      if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) >= 0 &&
+          !FormationMng::GetInstance()->ParsePriceRow(lineBuffer, &error)) {
+        ReportTableError(error);
       }
     }
     if (platform::FileAtEnd(file)) {

@@ -70,9 +70,15 @@ def check_magic(lines):
     return weapons
 
 
+def check_prices(line):
+    # The formation rights' prices: the game reads exactly twelve plain numbers after the label.
+    f = line.split(",")
+    if f[0] != "rights" or len(f) != 13 or not all(p.isdigit() and len(p) <= 9 for p in f[1:]):
+        fail("unitdata:2: the price line needs the label 'rights' and 12 prices of digits")
+
+
 def check_units(lines, weapons):
-    if len(lines[1].split(",")) < 13:
-        fail("unitdata:2: the price line needs 12 prices")
+    check_prices(lines[1])
     units = {}
     for number, line in enumerate(lines[2:], 3):
         f = line.split(",")
@@ -98,6 +104,8 @@ def check_units(lines, weapons):
         for uid, count in roster:
             if uid not in units:
                 fail(f"roster of nation {nation}: {uid} missing")
+            if units[uid][1] <= 0:
+                fail(f"roster of nation {nation}: {uid} has no price")
             total += units[uid][1] * count
         print(f"nation {nation}: starting army costs {total} of {FORMATION_POINTS}")
         if total > FORMATION_POINTS:
