@@ -27,7 +27,8 @@ class FormationMng {
   // changes nothing and gives false with the reason.
   bool ParsePriceRow(const char* line, std::string* error = nullptr);
 
-  // The nation's starting army and rights (story start).
+  // The nation's starting army and rights, in place of any army held (story
+  // start).
   void SetDefaultFormations();
   // remainingPoints := the player's formation points - spent points.
   void UpdatePoints();

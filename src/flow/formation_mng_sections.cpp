@@ -48,11 +48,13 @@ void FormationMng::SetDefaultFormations() {
   if (nation < 0 || nation > 3) return;
   remainingPoints = 0;
   for (int i = 0; i < kFormationRights; ++i) rights[i] = minimumRights[i] = kStartingRights[i];
+  // A new campaign starts from the nation's own army, not from what a
+  // previous game left behind (perhaps of another nation).
+  formations.clear();
   CatalogueUnitMng* catalogue = CatalogueUnitMng::GetInstance();
   const Roster& roster = kRosters[nation];
   for (size_t i = 0; i < roster.size; ++i) {
     const RosterLine& line = roster.lines[i];
-    if (formations.count(line.id) != 0) continue;
     // A roster type the table lacks is the catalogue's fatal missing-id error.
     CatalogueUnit* type = catalogue->FindCatalogueUnit(line.id);
     if (type == nullptr) continue;

@@ -338,13 +338,14 @@ TEST_F(FormationTest, StartingArmiesFitTheFreeRights) {
     }
   }
   EXPECT_EQ(fm->CountUnitsInCategory(0), 15);  // nation 3: 15 infantry of 15
-  // A line already held stays as it is.
+  // A new campaign starts from the starting army alone.
   PlayerMng::GetInstance()->nation = 0;
-  fm->formations.clear();
   Line(kFoot, 2);
+  Line(2010000, 3);
   fm->SetDefaultFormations();
-  EXPECT_EQ(At(kFoot)->count, 2);
-  EXPECT_EQ(At(kBeast)->count, 7);
+  EXPECT_EQ(At(kFoot)->count, 14);
+  EXPECT_EQ(At(2010000), nullptr);
+  EXPECT_EQ(fm->formations.size(), 6u);
 }
 
 // ---------------------------------------------------------------------------
