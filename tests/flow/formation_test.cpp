@@ -352,7 +352,6 @@ TEST_F(FormationTest, StartingArmiesFitTheFreeRights) {
 // The army on the map
 
 TEST_F(FormationTest, BoughtUnitsGoOnTheMapAndSurviveACatalogueReread) {
-  vhtest::BattleScope battle;
   PlayerMng::GetInstance()->side = 0;
   fm->EnsureHQ();
   ASSERT_TRUE(fm->BuyFormation(kFoot));
