@@ -174,6 +174,19 @@ TEST_F(LogLines, StoredPiecesFromAFile) {
   EXPECT_TRUE(progress->IsExitRequested());
   progress->exitRequested = 0;
   std::fclose(file);
+
+  // A text longer than the file can hold: refused, nothing kept.
+  file = std::tmpfile();
+  record_io::WriteInt(file, 1);
+  record_io::WriteInt(file, 0);
+  record_io::WriteInt(file, 0);
+  for (int i = 0; i < 3; ++i) record_io::WriteByte(file, 0);
+  record_io::WriteInt(file, 1 << 30);
+  std::fwrite("abc", 1, 4, file);
+  std::rewind(file);
+  EXPECT_FALSE(unknown.Load(file));
+  EXPECT_TRUE(unknown.pieces.empty());
+  std::fclose(file);
 }
 
 }  // namespace

@@ -136,8 +136,31 @@ TEST_F(LogPanel, TheLastCombatsLinesKeepTheirMarkUntilTheNextOne) {
   // Settled: nothing changes until a new line comes.
   manager->Update();
   EXPECT_EQ(log->lines.front()->flag, 1);
+  // A line no longer kept clears nothing.
+  Object gone;
+  log->ClearMarksFrom(&gone);
+  EXPECT_EQ(log->lines.front()->flag, 1);
   log->ClearAllMarks();
   for (const sp<Object>& line : log->lines) EXPECT_EQ(line->flag, 0);
+}
+
+// Counts its drawings.
+class CountingLine : public Object {
+ public:
+  void Draw(double, double, double, double) override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(LogPanel, OnlyTheLinesInViewAreDrawn) {
+  auto* shown = new CountingLine;
+  auto* hidden = new CountingLine;
+  AddLogLineRef(sp<Object>(hidden));
+  AddLines(8);
+  AddLogLineRef(sp<Object>(shown));
+  log->LayoutLines();
+  log->Draw(0, 0);
+  EXPECT_EQ(shown->draws, 1);
+  EXPECT_EQ(hidden->draws, 0);
 }
 
 TEST_F(LogPanel, TheMarkIsDrawnAfterTheLastPiece) {

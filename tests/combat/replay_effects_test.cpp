@@ -210,6 +210,27 @@ TEST_F(ReplayRecords, AShotRecordBuildsItsShotWithCopiesOfResultsAndLines) {
   EXPECT_EQ(line->pieces.size(), count);
 }
 
+TEST_F(ReplayRecords, TheFourCombatRecordsReleaseTheirStoredPieces) {
+  RegisterReplayInterruptEffect reaction;
+  RegisterReplayActiveCombatEffect ordered;
+  RegisterReplayDirectAttackCombatEffect direct;
+  RegisterReplayBombardmentCombatEffect shell;
+  for (Effect* record : std::initializer_list<Effect*>{&reaction, &ordered, &direct, &shell}) {
+    AddTargetDamageLogLine(record, 0.2);
+    AddTargetDamageLogLine(record, 0.3);
+    record->Release();
+    ASSERT_EQ(record->logLines.size(), 2u) << record->typeId;
+    for (const sp<LogList>& line : record->logLines) EXPECT_TRUE(line->pieces.empty());
+  }
+  // The lines on the panel keep theirs.
+  EXPECT_EQ(log->lines.front()->pieces.size(), 1u);
+  // A direct attack shows nothing again.
+  direct.secondUnit = blue;
+  direct.magic = weapon;
+  direct.Apply();
+  EXPECT_TRUE(replay->combat->objects.empty());
+}
+
 TEST_F(ReplayRecords, AReactionShotMarksItsTargetAndNeedsBothCopies) {
   RegisterReplayInterruptEffect record;
   Record(&record, red, blue);
