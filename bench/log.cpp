@@ -4,8 +4,6 @@
 // of the 100 lines drawn on its own.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/magic_mng.h"
@@ -13,6 +11,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "bench_start.h"
 #include "combat/log_mng.h"
 #include "combat/log_object.h"
 #include "core/loading_mng.h"
@@ -30,49 +29,16 @@ namespace {
 constexpr int kLines = 100;
 constexpr int kUnits = 10;
 
-void Start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  platform::Options options;
-  options.headless = true;
-  options.desktopWidth = 1920;
-  options.desktopHeight = 1080;
-  platform::SetBackBufferSize(1920, 1080);
-  platform::SetClientSize(800, 600);
-  platform::Init(options);
-  const char* root = std::getenv("VH_SOURCE_DIR");
-  baseDirectory = root != nullptr ? root : platform::GetCurrentDir();
-  platform::SetCurrentDir(baseDirectory.c_str());
-  GraphMng::GetInstance();
-  SoundMng::GetInstance();
-  MagicMng::GetInstance();
-  CatalogueUnitMng::GetInstance();
-  LoadingMng* loader = LoadingMng::GetInstance();
-  for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
-  InitColors();
-  LoadFont();
-}
-
-Unit* Place(int id, int catalogueId, int side, int x, int y) {
-  CatalogueUnit* type = CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId);
-  MapChip* hex = MapChipMng::GetInstance()->GetChip(x, y).Get();
-  if (type == nullptr || hex == nullptr) return nullptr;
-  sp<Unit> unit(new Unit);
-  unit->id = id;
-  unit->type = type;
-  unit->side = side;
-  unit->men = type->men;
-  unit->searchPoint = id % 4;
-  unit->PlaceOnHex(hex);
-  UnitMng::GetInstance()->OnMapList(side).push_back(unit);
-  return unit.Get();
-}
-
 // A small field, a few units a side and the log panel holding 100 lines:
 // attacks naming both units and the weapon, and damage lines.
 LogWindow* OpenLog() {
-  Start();
+  bench_start::StartHeadless();
+  static bool fonts = false;
+  if (!fonts) {
+    InitColors();
+    LoadFont();
+    fonts = true;
+  }
   PlayerMng::GetInstance()->side = 0;
   MapChipMng* map = MapChipMng::GetInstance();
   map->Reset();
@@ -92,8 +58,9 @@ LogWindow* OpenLog() {
   const int blueTypes[] = {1010000, 1020000, 1030000, 1040000, 1050000};
   const int redTypes[] = {2010000, 2020000, 2030000, 2040000, 2050000};
   for (int i = 0; i < kUnits; ++i) {
-    blue[i] = Place(i + 1, blueTypes[i % 5], 0, i, 1);
-    red[i] = Place(1000 + i, redTypes[i % 5], 1, i, 8);
+    blue[i] = bench_start::Place(i + 1, blueTypes[i % 5], 0, i, 1, 0.0);
+    red[i] = bench_start::Place(1000 + i, redTypes[i % 5], 1, i, 8, 0.0);
+    red[i]->searchPoint = i % 4;
   }
   WindowMng* windows = WindowMng::GetInstance();
   windows->ClearWindows();

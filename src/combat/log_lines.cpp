@@ -178,18 +178,19 @@ void AddOtherHitLogLine(Unit* unit, Effect* record, int plate, double loss) {
 namespace {
 
 // Losses are told only of units the viewer knows of.
-bool LossIsKnown(const Unit* unit) {
-  return unit != nullptr && (static_cast<int>(unit->searchPoint) != 0 || IsLocal(unit->side));
+void AddLossLine(Unit* unit, Effect* record, const char* words) {
+  if (unit == nullptr || (static_cast<int>(unit->searchPoint) == 0 && !IsLocal(unit->side))) {
+    return;
+  }
+  LineBuilder(record).Add(UnitName(unit)).Add(Plain(words));
 }
 
 }  // namespace
 
 void AddAnnihilatedLogLine(Unit* unit, Effect* record) {
-  if (!LossIsKnown(unit)) return;
-  LineBuilder(record).Add(UnitName(unit)).Add(Plain("は壊滅しました"));
+  AddLossLine(unit, record, "は壊滅しました");
 }
 
 void AddDestroyedLogLine(Unit* unit, Effect* record) {
-  if (!LossIsKnown(unit)) return;
-  LineBuilder(record).Add(UnitName(unit)).Add(Plain("は破壊されました"));
+  AddLossLine(unit, record, "は破壊されました");
 }

@@ -58,8 +58,7 @@ std::list<sp<Object>> CopyLines(const std::list<sp<LogList>>& stored) {
   return lines;
 }
 
-template <class Shot>
-void Arm(Shot* shot, const Effect& record) {
+void Arm(ReplayShotObject* shot, const Effect& record) {
   if (Magic* weapon = record.magic) {
     shot->picture = weapon->picture;
     shot->boundDouble = &weapon->coefficient;
@@ -84,7 +83,7 @@ void ShowRecordedShot(const Effect& record, bool reaction) {
   sp<Object> held(shot);
   replay->combat->AddObject(held);
   if (reaction) replay->combat->markedUnit = record.unit->GetReplayUnit();
-  AimReplayShot(shot, from->x, from->y, to);
+  shot->Aim(from->x, from->y, to);
   Arm(shot, record);
   if (MapChip* live = target->hex->mapChip.Get()) live->CenterMapView();
   replay->frameCounter = 0;
@@ -189,7 +188,7 @@ void RegisterReplayBombardmentCombatEffect::Apply() {
   auto* shell = new ReplayBombardmentGraphObject;
   sp<Object> held(shell);
   replay->combat->AddObject(held);
-  AimReplayShot(shell, point.x, point.y, to);
+  shell->Aim(point.x, point.y, to);
   Arm(shell, *this);
   shell->value = param;
   if (!IsOnScreen(to)) hex->CenterMapView();

@@ -258,7 +258,7 @@ TEST_F(ReplayRecords, AReplayedShotFliesBecomesCurrentAndLandsOnItsResults) {
   other.Apply();
   const sp<Object> nearHeld = replay->combat->objects.back();
   auto* near = static_cast<ReplayCombatGraphObject*>(nearHeld.Get());
-  AimReplayShot(near, near->x, near->y, Chip(1, 0)->cell.Get());
+  near->Aim(near->x, near->y, Chip(1, 0)->cell.Get());
   Frame();
   EXPECT_EQ(replay->combat->current.Get(), near);
   const double stalledX = shot->x;
