@@ -79,6 +79,29 @@ TEST_F(LogPanel, EightLinesFromTheScrollAndTheWheelStops) {
   EXPECT_EQ(log->scroll, 0);
 }
 
+// Through the window manager, as the frame's input reaches the panel.
+TEST_F(LogPanel, TheWheelAndTheRightClickOverThePanelMoveItsLines) {
+  AddLines(12);
+  const char keys[256] = {};
+  const int x = static_cast<int>(log->x) + 300;
+  const int y = static_cast<int>(log->y) + 140;  // below the last line shown
+  auto send = [&](int buttons, int wheel) {
+    UpdateInputFrom(x, y, buttons, wheel, keys);
+    WindowMng::GetInstance()->UpdateWindows(0, 0);
+  };
+  send(0, 0);
+  send(0, -1);
+  send(0, 0);
+  send(0, -1);
+  EXPECT_EQ(log->scroll, 2);
+  EXPECT_EQ(std::next(log->lines.begin(), 2)->Get()->y, 5);
+  send(0, 0);
+  send(2, 0);
+  send(0, 0);
+  EXPECT_EQ(log->scroll, 0);
+  EXPECT_EQ(log->lines.front()->y, 5);
+}
+
 TEST_F(LogPanel, ClicksOnNamesAndCoordinatesCentreTheMap) {
   MapChip* far = MapChipMng::GetInstance()->GetChip(40, 45).Get();
   AddHexAttackLogLine(blue2, far, weapon);
