@@ -113,7 +113,7 @@ class LineBuilder {
 
 void AddAttackLogLine(Unit* attacker, Unit* target, Magic* weapon, Effect* record, double p) {
   // The chance is shown whole and cut, never above 100 (1.7 shows 100, 0.999 shows 99).
-  const double shown = std::isfinite(p) ? std::min(p, 1.0) * 100.0 : 0.0;
+  const double shown = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) * 100.0 : 0.0;
   LineBuilder(record)
       .Add(UnitName(attacker))
       .Add(Plain("が"))
