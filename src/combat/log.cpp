@@ -8,8 +8,10 @@
 #include "battlefield/unit_mng.h"
 #include "combat/effect.h"
 #include "core/bounded_read.h"
+#include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "flow/player_mng.h"
 #include "platform/platform.h"
 
 namespace {
@@ -44,6 +46,71 @@ int ColourOfCode(int code) {
 
 Log::Log() = default;
 Log::~Log() = default;
+
+void Log::Draw(double originX, double originY) const {
+  platform::DrawText(static_cast<int>(originX) + static_cast<int>(offsetX),
+                     static_cast<int>(offsetY) + static_cast<int>(originY), text.c_str(),
+                     static_cast<platform::Color>(colour), fontHandle12);
+}
+
+void Log::RefreshText() {}
+
+bool Log::HitTest(double originX, double originY) const {
+  if (width == 0 || height == 0) return false;
+  const double left = originX + offsetX;
+  const double top = originY + offsetY;
+  return left <= mouseX && mouseX <= left + width && top <= mouseY && mouseY <= top + height;
+}
+
+void Log::OnClick(double originX, double originY) {
+  if (!HitTest(originX, originY)) return;
+  if (MapChip* target = hex.Get()) target->CenterMapView();
+}
+
+void Log::Measure() {
+  // Text widths cost a font lookup: the names change seldom, the drawing
+  // asks every frame.
+  if (!measured || text != measuredText) {
+    width = platform::TextWidth(text.c_str(), fontHandle12);
+    measuredText = text;
+    measured = true;
+  }
+  height = kLogPieceHeight;
+}
+
+Log* Log::Copy() const {
+  Log* copy = LoadLogClass(kind);
+  if (copy == nullptr) return nullptr;
+  copy->unit = unit.Get();
+  copy->weapon = weapon;
+  copy->text = text;
+  copy->offsetX = offsetX;
+  copy->offsetY = offsetY;
+  copy->width = width;
+  copy->height = height;
+  copy->colour = colour;
+  copy->hex = hex.Get();
+  return copy;
+}
+
+void CombatLog::OnClick(double originX, double originY) {
+  if (!HitTest(originX, originY)) return;
+  const Unit* named = unit.Get();
+  if (named == nullptr || named->alive == 0 || named->hex == nullptr) return;
+  if (named->side != PlayerMng::GetInstance()->side && static_cast<int>(named->searchPoint) == 0) {
+    return;
+  }
+  named->hex->CenterMapView();
+}
+
+void UnitNameLog::RefreshText() {
+  // A unit gone for good keeps the last name it showed.
+  if (const Unit* named = unit.Get()) text = named->GetDisplayName();
+}
+
+void MagicNameLog::RefreshText() {
+  if (weapon != nullptr) text = weapon->GetDisplayName(unit.Get());
+}
 
 void Log::Save(FILE* file) const {
   using namespace record_io;

@@ -1,6 +1,6 @@
-// Pieces of battle-log lines and the lines stored in replay records.
-// Minimal for now: the fields and the saved piece record; drawing and the
-// line builders come with the battle log itself.
+// Pieces of battle-log lines and the lines stored in replay records. A
+// piece draws its text where its line placed it; name pieces take their
+// text from what the viewing side knows now, at every drawing.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,20 @@ class Log {
   Log();
   virtual ~Log();
 
+  // The text at the line's origin plus the piece's offset.
+  virtual void Draw(double originX, double originY) const;
+  virtual void RefreshText();
+  // The mouse lies on the piece (edges included); never for a zero size.
+  virtual bool HitTest(double originX, double originY) const;
+  // Called for every piece of a clicked line: acts only when hit.
+  virtual void OnClick(double originX, double originY);
+
+  // Width and height with the log font. The width is measured again only
+  // when the text has changed since the last measure.
+  void Measure();
+  // The same kind with every field copied.
+  Log* Copy() const;
+
   void Save(FILE* file) const;
   // Reads the record after the kind; false when the file ends early or the
   // text cannot be there.
@@ -36,22 +50,33 @@ class Log {
   double height = 0;
   int colour = 0;
   Observed<MapChip> hex;
+
+ private:
+  std::string measuredText;
+  bool measured = false;
 };
 
+// Names a unit; a click centres the map on it while it stands and the
+// viewing side may know of it.
 class CombatLog : public Log {
  public:
   CombatLog() { kind = 1; }
+  void OnClick(double originX, double originY) override;
 };
 
-class UnitNameLog : public Log {
+class UnitNameLog : public CombatLog {
  public:
   UnitNameLog() { kind = 2; }
+  void RefreshText() override;
 };
 
 class MagicNameLog : public Log {
  public:
   MagicNameLog() { kind = 3; }
+  void RefreshText() override;
 };
+
+constexpr double kLogPieceHeight = 12.0;
 
 // A new piece of a kind 0 to 3; any other kind is a fatal data error.
 Log* LoadLogClass(int kind);

@@ -7,3 +7,16 @@ void ReplayCombat::Draw(double scrollX, double scrollY, double originX, double o
     if (object) object->Draw(scrollX, scrollY, originX, originY);
   }
 }
+
+void ReplayCombat::AddObject(const sp<Object>& object) {
+  objects.push_back(object);
+}
+
+void ReplayCombat::RemoveObject(Object* object) {
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    if (it->Get() == object) {
+      objects.erase(it);
+      return;
+    }
+  }
+}

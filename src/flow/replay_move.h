@@ -2,7 +2,10 @@
 // effect records call. The rest of the class comes with its own work.
 #pragma once
 
+#include <vector>
+
 class ReplayUnit;
+struct ReplayMapChip;
 
 class ReplayMove {
  public:
@@ -16,6 +19,10 @@ class ReplayMove {
 
   ReplayUnit* unit = nullptr;
   int frame = 0;
+  // The hexes of the replayed step, set by the move record; `next` is the
+  // position of the hex being entered.
+  std::vector<ReplayMapChip*> route;
+  int next = 0;
 
  private:
   ReplayMove() = default;

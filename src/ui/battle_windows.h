@@ -1,7 +1,7 @@
 // The two panels along the bottom of the battle screen: the menu panel
-// (unit information and icon buttons) and the battle log. Minimal for now:
-// their fields and docking; their elements and input come with the battle
-// screen.
+// (unit information and icon buttons) and the battle log, eight lines at a
+// time from the scroll position. Minimal for now on the menu side: its
+// fields and docking; its elements and input come with the battle screen.
 #pragma once
 
 #include <list>
@@ -27,9 +27,19 @@ class LogWindow : public Window {
   void PlaceForScreen() override;
   void ResizeForScreen() override;
   void OnScreenResized() override;
+  // The background, then the lines placed inside the panel.
+  void Draw(double scrollX, double scrollY) override;
+  void OnWheelUp() override;
+  void OnWheelDown() override;
+  // The first line under the mouse; the background is never hit.
+  Object* FindObjectAt(double scrollX, double scrollY) override;
+  // Back to the newest lines.
+  void OnRightClick(Object* element) override;
 
-  // Minimal for now: the battle log fills them.
+  // The shown lines 17 px apart from the top; the others out of sight.
   void LayoutLines();
+  // Clears the new-line mark of `line` and of every older line; nothing
+  // when the line is no longer kept.
   void ClearMarksFrom(Object* line);
   void ClearAllMarks();
 
