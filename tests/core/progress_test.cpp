@@ -66,6 +66,17 @@ class Queues : public ::testing::Test {
     settings->requestedStep = settings->currentStep;
   }
   void EnterBattle() { WindowMng::GetInstance()->hexWindow = &map; }
+  // The tail job on a tail of no records, its load chain's count raised.
+  void LoadEmptyTail() {
+    FILE* file = std::tmpfile();
+    const int32_t none = 0;
+    std::fwrite(&none, 4, 1, file);
+    std::rewind(file);
+    LoadingMng::GetInstance()->pendingCount = 1;
+    progress->tailFile = file;
+    progress->tailPending = 1;
+    progress->LoadTail();
+  }
 
   ProgressMng* progress = nullptr;
   HexWindow map;
@@ -178,14 +189,7 @@ TEST_F(Queues, TheTailIsWrittenFromTheDeferredQueueAndReadPastOnLoad) {
 }
 
 TEST_F(Queues, TheTailJobLowersThePendingCountOnceAndClosesTheFile) {
-  FILE* file = std::tmpfile();
-  const int32_t none = 0;
-  std::fwrite(&none, 4, 1, file);
-  std::rewind(file);
-  LoadingMng::GetInstance()->pendingCount = 1;
-  progress->tailFile = file;
-  progress->tailPending = 1;
-  progress->LoadTail();
+  LoadEmptyTail();
   EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, 0);
   EXPECT_EQ(progress->tailPending, 0);
   EXPECT_EQ(progress->tailFile, nullptr);
@@ -320,15 +324,8 @@ TEST_F(FrameDriver, LoadingATailSwitchesTheArmyMusic) {
   operation->armyBGM[1] = 6;
   for (auto [current, next] : {std::pair{4, 6}, std::pair{6, 4}, std::pair{2, 4}}) {
     sound->currentMusic = current;
-    FILE* file = std::tmpfile();
-    const int32_t none = 0;
-    std::fwrite(&none, 4, 1, file);
-    std::rewind(file);
-    LoadingMng::GetInstance()->pendingCount = 1;
-    progress->tailFile = file;
-    progress->tailPending = 1;
     progress->mainQueue.clear();
-    progress->LoadTail();
+    LoadEmptyTail();
     ASSERT_EQ(progress->mainQueue.size(), 1u) << current;
     auto* music = dynamic_cast<PlayBGMEffect*>(progress->mainQueue.front().Get());
     ASSERT_NE(music, nullptr) << current;
