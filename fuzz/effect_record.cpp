@@ -20,6 +20,7 @@ void SetUpOnce() {
   platform::Options options;
   options.headless = true;
   platform::Init(options);
+  platform::SetQuietMessageBoxes(true);  // refused records are the common case
   MapChipMng* chips = MapChipMng::GetInstance();
   chips->columns = 4;
   chips->rows = 3;
@@ -45,5 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   progress->tailPending = 1;
   progress->LoadTail();  // closes the file
   progress->exitRequested = 0;
+  // A load queues the army music on the main queue; nothing runs the frame
+  // here, so the queues would only grow.
+  progress->mainQueue.clear();
+  progress->deferredQueue.clear();
   return 0;
 }

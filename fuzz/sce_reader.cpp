@@ -9,17 +9,30 @@
 #include <string>
 
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/magic_mng.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/scenario_check.h"
 #include "battlefield/unit_mng.h"
 #include "core/loading_mng.h"
 #include "flow/load_mng.h"
+#include "platform/platform.h"
 
 namespace {
 
-// The unit types of the seed corpus, as the catalogue would hold them.
-void RegisterTypes() {
+// The shipped weapon and unit tables, read from the working folder (the
+// source root, where CTest runs the target), so that a scenario of any real
+// unit type gets past the catalogue check. Without them: the types of the
+// seed corpus only.
+void LoadCatalogue() {
+  platform::SetQuietMessageBoxes(true);  // refused scenarios are the common case
+  MagicMng::GetInstance();               // both start reading when created
   CatalogueUnitMng* catalogue = CatalogueUnitMng::GetInstance();
+  LoadingMng* loader = LoadingMng::GetInstance();
+  for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
+  loader->pendingCount = 0;
+  loader->jobs.clear();
+  if (!catalogue->units.empty()) return;
+  std::fprintf(stderr, "sce_reader: no data/csv tables here; seed unit types only\n");
   for (int id : {1010000, 1020000, 2010000, 2150000}) {
     sp<CatalogueUnit> type(new CatalogueUnit);
     type->id = id;
@@ -56,7 +69,7 @@ bool LoadSection(FILE* file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = (RegisterTypes(), true);
+  static const bool registered = (LoadCatalogue(), true);
   (void)registered;
   if (size == 0) return 0;
   FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");

@@ -345,7 +345,13 @@ bool RunDialog(const FileDialog& d, bool save, std::string* path) {
   return RunWindowed(d, save, path);
 }
 
+bool quietMessageBoxes = false;
+
 }  // namespace
+
+void SetQuietMessageBoxes(bool quiet) {
+  quietMessageBoxes = quiet;
+}
 
 void ShowMessageBox(const char* text, const char* caption) {
   std::string body = SjisToUtf8(text != nullptr ? text : "");
@@ -354,6 +360,7 @@ void ShowMessageBox(const char* text, const char* caption) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),
                                detail::MainWindow()) == 0)
     return;
+  if (quietMessageBoxes) return;
   fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
 }
 

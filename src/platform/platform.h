@@ -231,6 +231,8 @@ bool IsSjisLead(unsigned char c);
 // Message box and file dialogs (modal; drawn by the layer itself)
 
 void ShowMessageBox(const char* text, const char* caption);  // headless: stderr
+// Headless message boxes say nothing (fuzz runs, where refusals are the rule).
+void SetQuietMessageBoxes(bool quiet);
 
 struct FileDialog {
   std::string filter;      // "*.sav"

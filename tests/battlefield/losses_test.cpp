@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "combat/battlefield_effects.h"
 #include "combat/interface_effects.h"
 #include "combat/replay_effects.h"
+#include "media/sound_mng.h"
 #include "sight_fixture.h"
 #include "support/battle_reset.h"
 
@@ -260,4 +265,23 @@ TEST_F(Losses, BattlefieldEffectsApply) {
   EXPECT_GE(enemy->searchPoint, 1);
   platform::ClearScriptedRand();
   MapChipMng::GetInstance()->objectives.clear();
+}
+
+// A mine that goes off queues the explosion sound, and no other.
+TEST_F(Losses, AMineGoingOffQueuesTheExplosionSound) {
+  EXPECT_STREQ(SoundMng::SoundEffectFile(sound_effect::MineExplosion), "se_magic_4.ogg");
+  SoundMng* sounds = SoundMng::GetInstance();
+  int saved[kSoundEffectCount];
+  std::copy(std::begin(sounds->effectHandles), std::end(sounds->effectHandles), saved);
+  for (int i = 0; i < kSoundEffectCount; ++i) sounds->effectHandles[i] = 500 + i;
+  ProgressMng::GetInstance()->mainQueue.clear();
+  Unit* foot = AddUnit(NewType(kInfantryType), 0, Hex(1, 1));
+  foot->HitMine();
+  std::vector<int> played;
+  for (const sp<Effect>& e : ProgressMng::GetInstance()->mainQueue) {
+    if (dynamic_cast<PlaySoundEffect*>(e.Get()) != nullptr) played.push_back(e->param);
+  }
+  EXPECT_EQ(played, (std::vector<int>{500 + sound_effect::MineExplosion}));
+  std::copy(saved, saved + kSoundEffectCount, sounds->effectHandles);
+  ProgressMng::GetInstance()->mainQueue.clear();
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "battlefield/move_mng.h"
 #include "battlefield/topography_mng.h"
 #include "map_fixture.h"
 #include "ui/hex_window.h"
@@ -272,4 +273,73 @@ TEST(MoveRange, AStartTheGridDoesNotHoldIsSearchedNoFurther) {
   t.unit.CalcRouteCosts(Hex(3, 3));
   EXPECT_EQ(stray.searchPredecessor, &stray);
   EXPECT_EQ(Hex(3, 3)->searchPredecessor, nullptr);
+}
+
+// Living units of side 1 crowd the hexes a computer route passes through:
+// enough of them on the straight way make the search go round them; the
+// other side's units and dead ones do not count.
+TEST(RouteCosts, CrowdingByLivingRedUnitsTurnsTheRouteAside) {
+  struct Case {
+    const char* what;
+    int side;
+    int alive;
+    int count;
+    bool straight;
+  };
+  const Case cases[] = {
+      {"nobody in the way", 1, 1, 0, true},
+      {"two red units: as dear as going round, the straight way found first", 1, 1, 2, true},
+      {"three red units", 1, 1, 3, false},
+      {"three blue units", 0, 1, 3, true},
+      {"three dead red units", 1, 0, 3, true},
+  };
+  for (const Case& c : cases) {
+    MakeMap(5, 3);
+    std::vector<Unit> crowd(c.count);
+    for (Unit& u : crowd) {
+      u.side = c.side;
+      u.alive = static_cast<uint8_t>(c.alive);
+      Hex(2, 1)->units.push_back(&u);
+    }
+    TestUnit t(kInfantry, 0);
+    t.unit.hex = Hex(0, 1);
+    t.unit.CalcRouteCosts(Hex(4, 1));
+    EXPECT_EQ(Hex(4, 1)->searchLabel, c.straight ? 8 + (c.alive && c.side == 1 ? c.count : 0) : 10)
+        << c.what;
+    MoveMng* moves = MoveMng::GetInstance();
+    ASSERT_TRUE(moves->BuildRoute(Hex(0, 1), Hex(4, 1))) << c.what;
+    const bool through =
+        std::find(moves->route.begin(), moves->route.end(), Hex(2, 1)) != moves->route.end();
+    EXPECT_EQ(through, c.straight) << c.what;
+    EXPECT_EQ(moves->route.size(), c.straight ? 5u : 6u) << c.what;
+    moves->route.clear();
+  }
+}
+
+// The search stops as soon as no queued hex has a label below the goal's:
+// a queued hex with the goal's own label is not searched from.
+TEST(RouteCosts, StopsWhenNoQueuedLabelIsBelowTheGoals) {
+  MakeMap(4, 1);
+  TestUnit t(kInfantry, 0);
+  t.unit.hex = Hex(0, 0);
+  t.unit.CalcRouteCosts(Hex(1, 0));
+  EXPECT_EQ(Hex(1, 0)->searchLabel, 2);
+  EXPECT_EQ(Hex(1, 0)->searchPredecessor, Hex(0, 0));
+  EXPECT_EQ(Hex(2, 0)->searchPredecessor, nullptr);  // the goal itself was never searched from
+
+  // Queued hexes below the goal's label are still searched from. Entering
+  // the rough (1, 0) costs 3: the goal gets 5 through it while (0, 1) at 2
+  // waits; (0, 1) then gives (1, 1) 4, and (1, 1), still below 5, gives
+  // (2, 1) 6.
+  MakeMap(3, 2);
+  Hex(1, 0)->extras = kExtraRough;
+  TestUnit u(kInfantry, 0);
+  u.unit.hex = Hex(0, 0);
+  u.unit.CalcRouteCosts(Hex(2, 0));
+  EXPECT_EQ(Hex(2, 0)->searchLabel, 5);
+  EXPECT_EQ(Hex(2, 0)->searchPredecessor, Hex(1, 0));
+  EXPECT_EQ(Hex(1, 1)->searchLabel, 4);
+  EXPECT_EQ(Hex(1, 1)->searchPredecessor, Hex(0, 1));
+  EXPECT_EQ(Hex(2, 1)->searchLabel, 6);
+  EXPECT_EQ(Hex(2, 1)->searchPredecessor, Hex(1, 1));
 }

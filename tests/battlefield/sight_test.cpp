@@ -5,7 +5,12 @@
 
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
+#include "battlefield/move_mng.h"
 #include "sight_fixture.h"
+#include "support/headless.h"
+#include "ui/hex_window.h"
+#include "ui/map_chip_object.h"
+#include "ui/window_mng.h"
 
 using namespace sight_test;
 
@@ -194,4 +199,123 @@ TEST(SightCounters, EqualAPlainRecountAfterRandomMoves) {
     }
   }
   EXPECT_EQ(los->GetHiddenHexes(), hidden);
+}
+
+namespace {
+
+// Cells of the hexes farther than one hex from every given hex, column by
+// column and rows within a column: what a side with units there cannot see
+// on a field where each hex sees itself and its neighbours.
+std::vector<MapChipObject*> CellsBeyond(const std::vector<MapChip*>& eyes, int columns, int rows) {
+  std::vector<MapChipObject*> cells;
+  for (int x = 0; x < columns; ++x) {
+    for (int y = 0; y < rows; ++y) {
+      bool seen = false;
+      for (MapChip* eye : eyes) seen = seen || GetHexDistance(eye, Hex(x, y)) <= 1;
+      if (!seen) cells.push_back(Hex(x, y)->GetMapChipObject());
+    }
+  }
+  return cells;
+}
+
+class SightWithMapView : public vhtest::BattleTest {
+ protected:
+  void SetUp() override {
+    vhtest::EnsureHeadless();
+    vhtest::EnsureCatalogue();
+    LoadField(OpenField(kColumns, kRows, 1));
+    FreshBattle();
+    WindowMng::GetInstance()->ClearWindows();
+    WindowMng::GetInstance()->CreateHexWindow();
+    view = static_cast<HexWindow*>(WindowMng::GetInstance()->hexWindow);
+  }
+  void TearDown() override { WindowMng::GetInstance()->ClearWindows(); }
+  static constexpr int kColumns = 7, kRows = 5;
+  HexWindow* view = nullptr;
+};
+
+}  // namespace
+
+// The fog list is rebuilt after every move, column by column; the selected
+// unit's own list holds what its hex does not see, whatever the side sees.
+TEST_F(SightWithMapView, HiddenListsAfterAMoveColumnByColumn) {
+  LOSMng* los = LOSMng::GetInstance();
+  Unit* a = AddUnit(NewType(1), 0, Hex(1, 1));
+  Unit* b = AddUnit(NewType(1), 0, Hex(5, 4));
+  AddUnit(NewType(1), 1, Hex(3, 3));  // the other side's sight is not the viewer's
+  los->RecomputeSight();
+  EXPECT_EQ(view->fogList, CellsBeyond({a->hex, b->hex}, kColumns, kRows));
+
+  los->MoveSight(a, Hex(1, 1), Hex(2, 3));
+  a->PlaceOnHex(Hex(2, 3));
+  const std::vector<MapChipObject*> fog = CellsBeyond({a->hex, b->hex}, kColumns, kRows);
+  ASSERT_GT(fog.size(), 2u);
+  EXPECT_EQ(view->fogList, fog);
+  std::vector<MapChipObject*> hidden;
+  for (MapChip* hex : los->GetHiddenHexes()) hidden.push_back(hex->GetMapChipObject());
+  EXPECT_EQ(hidden, fog);
+
+  los->BuildIndividualHiddenList(a->hex);
+  EXPECT_EQ(view->overlayList, CellsBeyond({a->hex}, kColumns, kRows));
+  los->BuildIndividualHiddenList(b->hex);
+  EXPECT_EQ(view->overlayList, CellsBeyond({b->hex}, kColumns, kRows));
+  EXPECT_EQ(view->fogList, fog);  // the side's fog stays as it was
+}
+
+// At a phase change a pair tries to spot each other only when the blue
+// unit's hex sees the red unit's hex.
+TEST(MutualSight, OnlyPairsWhoseBlueHexSeesTheRedHex) {
+  const vhtest::BattleScope battle;
+  LoadField(OpenField(12, 3, 4));
+  FreshBattle();
+  Unit* blue = AddUnit(NewType(1), 0, Hex(0, 1));
+  Unit* near = AddUnit(NewType(1), 1, Hex(3, 1));
+  Unit* far = AddUnit(NewType(1), 1, Hex(10, 1));
+  Unit* oneWay = AddUnit(NewType(1), 1, Hex(2, 0));
+  Hex(0, 1)->visibility.Set(2, 0, false);  // red's hex still sees blue's
+  for (int i = 0; i < 40; ++i) platform::PushScriptedRand(0);
+  LOSMng::GetInstance()->ComputeMutualSight();
+  EXPECT_GE(near->searchPoint, 1);
+  EXPECT_GE(blue->searchPoint, 1);
+  for (Unit* red : {far, oneWay}) {
+    EXPECT_EQ(red->searchPoint, 0);
+    EXPECT_TRUE(red->searchMemory.empty());
+  }
+  ASSERT_EQ(blue->searchMemory.size(), 1u);
+  EXPECT_EQ(blue->searchMemory.front()->unit, near);
+}
+
+// A rider of an open transport looks out from every hex the transport
+// enters, and is looked at from it.
+TEST(MoveSpotting, ARiderSpotsFromEachHexItsTransportEnters) {
+  const vhtest::BattleScope battle;
+  LoadField(OpenField(10, 5, 2));
+  FreshBattle();
+  Unit* car = AddUnit(NewType(16, 0, 10, 10, 3, 0, 1), 0, Hex(1, 2));
+  Unit* rider = AddUnit(NewType(1), 0, nullptr);
+  Board(car, rider);
+  Unit* enemy = AddUnit(NewType(1), 1, Hex(6, 2));
+  LOSMng::GetInstance()->RecomputeSight();
+  MapChipMng::GetInstance()->ClearSearchMarks();
+  for (int x = 2; x <= 4; ++x) Hex(x, 2)->searchPredecessor = Hex(x - 1, 2);
+  car->moveTarget = Hex(4, 2);
+  for (int i = 0; i < 40; ++i) platform::PushScriptedRand(9999);
+  MoveMng* moves = MoveMng::GetInstance();
+  moves->BeginMove(car);
+  for (int frame = 0; frame < 100 && moves->IsMoving(); ++frame) {
+    moves->Step();
+    if (car->hex == Hex(3, 2)) {
+      EXPECT_TRUE(rider->searchMemory.empty());  // three hexes off
+    }
+  }
+  ASSERT_EQ(car->hex, Hex(4, 2));
+  EXPECT_EQ(rider->hex, Hex(4, 2));
+  auto tested = [](Unit* observer, Unit* target) {
+    for (const auto& entry : observer->searchMemory) {
+      if (entry->unit == target) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(tested(rider, enemy));
+  EXPECT_TRUE(tested(enemy, rider));
 }

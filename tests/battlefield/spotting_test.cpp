@@ -12,6 +12,7 @@ using namespace sight_test;
 
 namespace {
 
+constexpr int kBushes = 2;
 constexpr int kInfantryType = 1, kScoutInfantryType = 3, kLightBeastType = 9, kMiddleBeastType = 10,
               kTransportType = 16;
 
@@ -21,25 +22,25 @@ double Grass() {
 
 // Whether one test with the threshold t (drawn as t x 10000) raises the
 // target: the largest t that still raises it brackets the test's value O.
-bool RaisesWith(Unit* observer, Unit* target, int threshold) {
+bool RaisesWith(Unit* observer, Unit* target, int threshold, double line) {
   target->searchPoint = 0;
   observer->searchMemory.clear();
   platform::ClearScriptedRand();
   platform::PushScriptedRand(threshold);
   platform::PushScriptedRand(9999);  // the level after the first stays
-  observer->Spot(1.0, target);
+  observer->Spot(line, target);
   platform::ClearScriptedRand();
   return target->searchPoint >= 1;
 }
 
 // O to within 1e-4, found from the thresholds.
-double MeasuredValue(Unit* observer, Unit* target) {
+double MeasuredValue(Unit* observer, Unit* target, double line = 1.0) {
   int lo = 0, hi = 9999;
-  if (!RaisesWith(observer, target, 0)) return -1;
-  if (RaisesWith(observer, target, hi)) return 1;
+  if (!RaisesWith(observer, target, 0, line)) return -1;
+  if (RaisesWith(observer, target, hi, line)) return 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    (RaisesWith(observer, target, mid) ? lo : hi) = mid;
+    (RaisesWith(observer, target, mid, line) ? lo : hi) = mid;
   }
   return (lo + 0.5) / 10000.0;
 }
@@ -61,8 +62,15 @@ TEST_F(Spotting, TestValueFromEveryFactor) {
     int distance;  // from (0, 2) along the row
     int visibility;
     double expected;  // O
+    double line = 1.0;
   };
   const double g = Grass();
+  const double bushes = 0.85;  // the terrain factor of bushes
+  // The observer becomes a beast of the scouts' category (base 1.0).
+  auto beastObserver = [](Unit* a, double suppression) {
+    a->type = NewType(kLightBeastType);
+    a->suppression = suppression;
+  };
   auto o = [](int d, double k, double f, double e = 1.0) {
     return (10 - d) * 0.05 + std::pow(k, d) * f - (e > f ? e - f : 0.0);
   };
@@ -92,6 +100,46 @@ TEST_F(Spotting, TestValueFromEveryFactor) {
       {"observer two levels of experience more", [](Unit* a, Unit*) { a->type->experience = 2; }, 8,
        3, o(8, 0.925, g * 1.2)},
       {"small target", [](Unit*, Unit* b) { b->type->size = 0; }, 4, 3, o(4, 0.925, g * 0.75)},
+      {"huge target", [](Unit*, Unit* b) { b->type->size = 5; }, 9, 3, o(9, 0.925, g * 2.0)},
+      {"target in bushes", [](Unit*, Unit* b) { b->hex->terrain = kBushes; }, 5, 3,
+       o(5, 0.925, bushes)},
+      {"target on rough ground", [](Unit*, Unit* b) { b->hex->extras = kExtraRough; }, 4, 3,
+       o(4, 0.925, g * 0.7)},
+      {"target on cover and rough ground, counted once",
+       [](Unit*, Unit* b) {
+         b->type = NewType(kMiddleBeastType);
+         b->hex->extras = kExtraCover | kExtraRough;
+       },
+       4, 3, o(4, 0.925, g * 0.7)},
+      {"beast on cover stands no higher",
+       [](Unit*, Unit* b) {
+         b->type = NewType(kMiddleBeastType);
+         b->hex->extras = kExtraCover;
+       },
+       4, 3, o(4, 0.925, g * 0.7)},
+      {"infantry observer on cover counts one up",
+       [](Unit* a, Unit*) { a->hex->extras = kExtraCover; }, 8, 3, o(8, 0.925, g * 1.05)},
+      {"beast target moved 1 hex",
+       [](Unit*, Unit* b) {
+         b->type = NewType(kMiddleBeastType);
+         b->hexesMoved = 1;
+       },
+       6, 3, o(6, 0.925, g * 1.15)},
+      {"line through mist", [](Unit*, Unit*) {}, 5, 3, o(5, 0.925, g * 0.855625), 0.855625},
+      {"target two levels of experience more", [](Unit*, Unit* b) { b->type->experience = 2; }, 4,
+       3, o(4, 0.925, g * 0.8)},
+      {"observer routed", [](Unit* a, Unit*) { a->suppression = 60; }, 2, 3,
+       o(2, 0.925, g * 0.512)},
+      {"beast observer below 10 suppression", [&](Unit* a, Unit*) { beastObserver(a, 9.9); }, 5, 3,
+       o(5, 0.925, g)},
+      {"beast observer pinned", [&](Unit* a, Unit*) { beastObserver(a, 10); }, 4, 3,
+       o(4, 0.925, g * 0.8 * 0.8)},
+      {"passenger observer",
+       [](Unit* a, Unit*) {
+         Unit* car = AddUnit(NewType(kTransportType, 0, 10, 10, 3, 0, 1), 0, a->hex);
+         Board(car, a);
+       },
+       4, 3, o(4, 0.925, g * 0.75)},
   };
   for (const Case& c : cases) {
     FreshBattle();
@@ -100,7 +148,7 @@ TEST_F(Spotting, TestValueFromEveryFactor) {
     Unit* a = AddUnit(NewType(kInfantryType), 0, Hex(0, 2));
     Unit* b = AddUnit(NewType(kInfantryType), 1, Hex(c.distance, 2));
     c.setUp(a, b);
-    EXPECT_NEAR(MeasuredValue(a, b), c.expected, 1.01e-4) << c.what;
+    EXPECT_NEAR(MeasuredValue(a, b, c.line), c.expected, 1.01e-4) << c.what;
   }
 }
 
@@ -233,4 +281,31 @@ TEST_F(Spotting, DecayWhenTheEnemyNoLongerSeesTheHex) {
   EXPECT_EQ(seen->searchPoint, 3);
   EXPECT_EQ(unseen->searchPoint, 0);
   EXPECT_EQ(rider->searchPoint, 0);
+}
+
+// At a phase start both sides lose the levels of units whose hexes their
+// enemies no longer see: the side to move and the other side alike.
+TEST_F(Spotting, DecayOnBothSidesAtThePhaseStart) {
+  for (int sideToMove : {0, 1}) {
+    LoadField(OpenField(24, 6, 3));
+    FreshBattle();
+    OperationMng::GetInstance()->sideToMove = sideToMove;
+    Unit* blueSeen = AddUnit(NewType(kInfantryType), 0, Hex(2, 2));
+    Unit* blueUnseen = AddUnit(NewType(kInfantryType), 0, Hex(12, 5));
+    Unit* redSeen = AddUnit(NewType(kInfantryType), 1, Hex(4, 2));
+    Unit* redUnseen = AddUnit(NewType(kInfantryType), 1, Hex(20, 2));
+    Unit* car =
+        AddUnit(NewType(kTransportType, 0, 10, 10, 3, kClosedTransportFeature, 1), 1, Hex(3, 3));
+    Unit* rider = AddUnit(NewType(kInfantryType), 1, nullptr);
+    Board(car, rider);
+    LOSMng::GetInstance()->RecomputeSight();
+    for (Unit* u : {blueSeen, blueUnseen, redSeen, redUnseen, car, rider}) u->searchPoint = 3;
+    UnitMng::GetInstance()->PreparePhase();
+    EXPECT_EQ(blueSeen->searchPoint, 3) << sideToMove;
+    EXPECT_EQ(blueUnseen->searchPoint, 0) << sideToMove;
+    EXPECT_EQ(redSeen->searchPoint, 3) << sideToMove;
+    EXPECT_EQ(redUnseen->searchPoint, 0) << sideToMove;
+    EXPECT_EQ(car->searchPoint, 3) << sideToMove;
+    EXPECT_EQ(rider->searchPoint, 0) << sideToMove;
+  }
 }

@@ -5,15 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_mng.h"
+#include "battlefield/move_mng.h"
+#include "battlefield/unit.h"
 #include "combat/combat_mng.h"
+#include "combat/interface_effects.h"
 #include "core/game_setting_mng.h"
+#include "core/input.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
+#include "flow/operation_mng.h"
 #include "flow/replay_mng.h"
 #include "media/sound_mng.h"
 #include "support/headless.h"
 #include "ui/hex_window.h"
 #include "ui/object.h"
+#include "ui/window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -59,6 +66,17 @@ class Queues : public ::testing::Test {
     settings->requestedStep = settings->currentStep;
   }
   void EnterBattle() { WindowMng::GetInstance()->hexWindow = &map; }
+  // The tail job on a tail of no records, its load chain's count raised.
+  void LoadEmptyTail() {
+    FILE* file = std::tmpfile();
+    const int32_t none = 0;
+    std::fwrite(&none, 4, 1, file);
+    std::rewind(file);
+    LoadingMng::GetInstance()->pendingCount = 1;
+    progress->tailFile = file;
+    progress->tailPending = 1;
+    progress->LoadTail();
+  }
 
   ProgressMng* progress = nullptr;
   HexWindow map;
@@ -171,14 +189,7 @@ TEST_F(Queues, TheTailIsWrittenFromTheDeferredQueueAndReadPastOnLoad) {
 }
 
 TEST_F(Queues, TheTailJobLowersThePendingCountOnceAndClosesTheFile) {
-  FILE* file = std::tmpfile();
-  const int32_t none = 0;
-  std::fwrite(&none, 4, 1, file);
-  std::rewind(file);
-  LoadingMng::GetInstance()->pendingCount = 1;
-  progress->tailFile = file;
-  progress->tailPending = 1;
-  progress->LoadTail();
+  LoadEmptyTail();
   EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, 0);
   EXPECT_EQ(progress->tailPending, 0);
   EXPECT_EQ(progress->tailFile, nullptr);
@@ -209,3 +220,132 @@ TEST_F(Queues, TheReplayCounterRisesOnlyWhileIdleAndStopsAt1000) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element that counts the clicks reaching it, and a panel that records
+// its ticks by name.
+class ClickTarget : public Object {
+ public:
+  ClickTarget() {
+    width = 800;
+    height = 600;
+    active = 1;
+  }
+  void OnLeftClick(double, double) override { ++clicks; }
+  int clicks = 0;
+};
+
+std::vector<std::string> ticks;
+
+class TickingPanel : public Window {
+ public:
+  explicit TickingPanel(std::string name) : name_(std::move(name)) {
+    width = 800;
+    height = 600;
+  }
+  void Tick() override { ticks.push_back(name_); }
+
+ private:
+  std::string name_;
+};
+
+class FrameDriver : public Queues {
+ protected:
+  void SetUp() override {
+    Queues::SetUp();
+    for (int i = 0; i < 100 && IsLoadPending(); ++i) LoadingMng::GetInstance()->Update();
+    WindowMng::GetInstance()->ClearWindows();
+    ticks.clear();
+  }
+  void TearDown() override {
+    WindowMng::GetInstance()->ClearWindows();
+    MoveMng::GetInstance()->movingUnit.Reset();
+    AIMng::GetInstance()->active = 0;
+    Queues::TearDown();
+  }
+  // Press and release over the screen's middle, one input frame each.
+  int Click(ClickTarget* target) {
+    const int before = target->clicks;
+    const char keys[256] = {};
+    for (int buttons : {0, 1, 0, 0}) {
+      UpdateInputFrom(400, 300, buttons, 0, keys);
+      progress->DispatchInput();
+    }
+    return target->clicks - before;
+  }
+};
+
+}  // namespace
+
+// No click reaches the panels while a unit moves or the computer plays.
+TEST_F(FrameDriver, InputIsHeldBackWhileAUnitMovesAndInTheComputersTurn) {
+  auto* panel = new TickingPanel("map");
+  auto* target = new ClickTarget;
+  panel->AddChild(target);
+  WindowMng::GetInstance()->AddWindow(panel);
+  ASSERT_EQ(Click(target), 1);
+  MoveMng::GetInstance()->movingUnit.Reset(new Unit);
+  EXPECT_EQ(Click(target), 0);
+  MoveMng::GetInstance()->movingUnit.Reset();
+  EXPECT_EQ(Click(target), 1);
+  AIMng::GetInstance()->active = 1;
+  EXPECT_EQ(Click(target), 0);
+  AIMng::GetInstance()->active = 0;
+  EXPECT_EQ(Click(target), 1);
+}
+
+// The computer takes a step whenever its counter has reached the interval;
+// the step starts the count again.
+TEST_F(FrameDriver, TheComputerStepsEveryIntervalOfFrames) {
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const int interval = settings->stepInterval;
+  settings->stepInterval = 3;
+  AIMng* ai = AIMng::GetInstance();
+  ai->frameCounter = 0;
+  std::vector<int> counts;
+  progress->UpdateAI();  // not its turn: nothing
+  EXPECT_EQ(ai->frameCounter, 0);
+  ai->active = 1;
+  for (int frame = 0; frame < 8; ++frame) {
+    progress->UpdateAI();
+    counts.push_back(ai->frameCounter);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2}));
+  settings->stepInterval = interval;
+}
+
+// A loaded tail switches to the other army's music, as a phase change does.
+TEST_F(FrameDriver, LoadingATailSwitchesTheArmyMusic) {
+  OperationMng* operation = OperationMng::GetInstance();
+  SoundMng* sound = SoundMng::GetInstance();
+  const int playing = sound->currentMusic;
+  operation->armyBGM[0] = 4;
+  operation->armyBGM[1] = 6;
+  for (auto [current, next] : {std::pair{4, 6}, std::pair{6, 4}, std::pair{2, 4}}) {
+    sound->currentMusic = current;
+    progress->mainQueue.clear();
+    LoadEmptyTail();
+    ASSERT_EQ(progress->mainQueue.size(), 1u) << current;
+    auto* music = dynamic_cast<PlayBGMEffect*>(progress->mainQueue.front().Get());
+    ASSERT_NE(music, nullptr) << current;
+    EXPECT_EQ(music->param, next) << current;
+  }
+  progress->mainQueue.clear();
+  sound->currentMusic = playing;
+}
+
+// In a battle every panel ticks once a frame, in window order; outside one
+// no panel ticks.
+TEST_F(FrameDriver, PanelsTickOnceAFrameInABattle) {
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->AddWindow(new TickingPanel("first"));
+  windows->AddWindow(new TickingPanel("second"));
+  progress->Update();
+  EXPECT_TRUE(ticks.empty());
+  EnterBattle();
+  progress->Update();
+  EXPECT_EQ(ticks, (std::vector<std::string>{"first", "second"}));
+  progress->Update();
+  EXPECT_EQ(ticks.size(), 4u);
+}

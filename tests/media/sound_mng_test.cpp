@@ -1,6 +1,10 @@
 #include "media/sound_mng.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/interface_effects.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "media_fixture.h"
@@ -197,3 +202,57 @@ TEST_F(SoundMngTest, ShotResultIndicesAndNamesFindTheirSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Open files of this process whose real path lies under the folder.
+int OpenFilesUnder(const std::string& folder) {
+  char real[PATH_MAX];
+  if (realpath(folder.c_str(), real) == nullptr) return -1;
+  const std::string prefix = std::string(real) + "/";
+  int n = 0;
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return -1;
+  while (dirent* entry = readdir(fds)) {
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0) continue;
+    target[length] = '\0';
+    if (std::string(target).rfind(prefix, 0) == 0) ++n;
+  }
+  closedir(fds);
+  return n;
+}
+
+}  // namespace
+
+// Music is streamed from its files while it plays, so each file stays open;
+// the sound effects are decoded into memory and their files closed.
+TEST_F(SoundMngTest, MusicIsStreamedAndEffectsAreHeldInMemory) {
+  Load();
+  EXPECT_EQ(OpenFilesUnder(base.path() + "/data/sound/bgm"), kMusicCount);
+  EXPECT_EQ(OpenFilesUnder(base.path() + "/data/sound/effect"), 0);
+  sounds.reset();
+  LoadingMng::GetInstance()->Update();
+}
+
+// The mine's sound is not started again while it is still playing.
+TEST_F(SoundMngTest, ASoundEffectAlreadyPlayingIsNotRestarted) {
+  {
+    mediatest::BaseDirectoryScope scope(base.path());
+    SoundMng::GetInstance();  // applies the sound: made here, where its files are
+  }
+  Load();
+  const int mine = sounds->GetSoundEffect(sound_effect::MineExplosion);
+  PlaySoundEffect play;
+  play.param = mine;
+  play.Apply();
+  EXPECT_TRUE(platform::IsSoundPlaying(mine));
+  Mix(0.15);
+  play.Apply();  // 0.2 s long: still playing at 0.25 s only if restarted
+  Mix(0.1);
+  EXPECT_FALSE(platform::IsSoundPlaying(mine));
+  play.Apply();
+  EXPECT_TRUE(platform::IsSoundPlaying(mine));
+}

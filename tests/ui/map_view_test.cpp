@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "battlefield/catalogue_unit.h"
+#include "battlefield/hex_geometry.h"
 #include "battlefield/magic.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
@@ -36,6 +38,7 @@
 #include "support/headless.h"
 #include "ui/hex_window.h"
 #include "ui/map_chip_object.h"
+#include "ui/map_orders.h"
 #include "ui/minimap_object.h"
 #include "ui/replay_window.h"
 #include "ui/window_mng.h"
@@ -673,3 +676,357 @@ TEST_F(MapFieldTest, ReplayWindowPausesAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// The facing difference of the Part's arc, reckoned another way: the hex's
+// angle within 35 degrees of the facing, wrapped round, strictly.
+bool InArcByDifference(double facing, const MapChip* from, const MapChip* to) {
+  if (from == to) return true;
+  double d = std::fmod(GetHexAngle(from, to) - facing, 2 * M_PI);
+  if (d > M_PI) d -= 2 * M_PI;
+  if (d < -M_PI) d += 2 * M_PI;
+  return std::fabs(d) < 35.0 * M_PI / 180.0 - 1e-12;
+}
+
+// The view's cells, in the order of its children, that pass the test.
+std::vector<MapChipObject*> CellsWhere(HexWindow* view,
+                                       const std::function<bool(const MapChip*)>& keep) {
+  std::vector<MapChipObject*> cells;
+  const MapChipMng* map = MapChipMng::GetInstance();
+  for (int c = 0; c < map->ColumnCount(); ++c) {
+    for (int r = 0; r < map->RowCount(); ++r) {
+      MapChipObject* cell = view->CellAt(c, r);
+      if (cell != nullptr && keep(cell->mapChip)) cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+template <class List>
+std::vector<MapChipObject*> Sorted(const List& list) {
+  std::vector<MapChipObject*> v(list.begin(), list.end());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+int Picture(int index) {
+  return GraphMng::GetInstance()->GetPicture(index);
+}
+
+bool Sees(const MapChip* from, const MapChip* to) {
+  return from->IsHexVisible(static_cast<int>(to->column), static_cast<int>(to->row));
+}
+
+}  // namespace
+
+// Hovering a hex of the move range marks the way there back to the start;
+// the markers come off when the mouse leaves for another hex or the map,
+// and stay while it rests on the marked hex.
+TEST_F(MapFieldTest, RouteMarkersAndTheirClearing) {
+  WindowMng* windows = WindowMng::GetInstance();
+  Unit* pikemen = vhtest::FindUnit(4);
+  ASSERT_NE(pikemen, nullptr);
+  windows->selectedUnit = pikemen;
+  pikemen->CalcMoveRange(view);
+  ASSERT_GT(view->moveRangeList.size(), 10u);
+  MapChip* goal = MapChipMng::GetInstance()->GetChip(15, 12).Get();
+  ASSERT_TRUE(ContainsHex(pikemen->reachableHexes, goal));
+  std::vector<MapChip*> way;  // the goal back to the start, the start left out
+  for (MapChip* h = goal; h != pikemen->hex; h = h->searchPredecessor) way.push_back(h);
+  ASSERT_GE(way.size(), 3u);
+  auto onWay = [&](const MapChipObject* cell) {
+    return std::find(way.begin(), way.end(), cell->mapChip) != way.end();
+  };
+  auto expectMarkers = [&](bool routeShown, const char* when) {
+    for (MapChipObject* cell : view->moveRangeList) {
+      const int want = routeShown && onWay(cell) ? Picture(map_picture::MoveRoute)
+                                                 : Picture(map_picture::MoveRange);
+      EXPECT_EQ(cell->picture, want)
+          << when << " " << cell->mapChip->column << "," << cell->mapChip->row;
+    }
+  };
+  expectMarkers(false, "after the search");
+
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->scrollX = 200;
+  screen->scrollY = 150;
+  view->OnScrollStopped();
+  auto mouseOn = [&](MapChipObject* cell) {
+    SetMouse(static_cast<int>(cell->x - screen->scrollX + view->x),
+             static_cast<int>(cell->y - screen->scrollY + view->y));
+  };
+  MapChipObject* goalCell = goal->GetMapChipObject();
+  mouseOn(goalCell);
+  ASSERT_EQ(view->FindObjectAt(screen->scrollX, screen->scrollY), goalCell);
+  goalCell->OnMapHover(screen->scrollX, screen->scrollY, view);
+  EXPECT_EQ(pikemen->routeTarget, goal);
+  expectMarkers(true, "hovering the goal");
+  // Resting on the goal keeps them.
+  EXPECT_EQ(view->FindObjectAt(screen->scrollX, screen->scrollY), goalCell);
+  expectMarkers(true, "still on the goal");
+  // Another hex: cleared.
+  MapChipObject* other = view->CellAt(12, 12);
+  mouseOn(other);
+  EXPECT_EQ(view->FindObjectAt(screen->scrollX, screen->scrollY), other);
+  EXPECT_EQ(pikemen->routeTarget, nullptr);
+  expectMarkers(false, "on another hex");
+  // Off the map: cleared too.
+  mouseOn(goalCell);
+  goalCell->OnMapHover(screen->scrollX, screen->scrollY, view);
+  expectMarkers(true, "back on the goal");
+  SetMouse(-500, -500);
+  EXPECT_EQ(view->FindObjectAt(screen->scrollX, screen->scrollY), nullptr);
+  EXPECT_EQ(pikemen->routeTarget, nullptr);
+  expectMarkers(false, "off the map");
+  windows->selectedUnit = nullptr;
+  screen->scrollX = screen->scrollY = 0;
+}
+
+// The firing arc: hexes that see the unit's hex within 35 degrees of its
+// facing, marked while it turns; the arc of the facing it had when the turn
+// began stays as it was.
+TEST_F(MapFieldTest, FiringArcListsAndTheirMarkers) {
+  WindowMng* windows = WindowMng::GetInstance();
+  Unit* mage = vhtest::FindUnit(10);  // firing-arc limit
+  Unit* infantry = vhtest::FindUnit(2);
+  ASSERT_TRUE(mage != nullptr && infantry != nullptr);
+  windows->selectedUnit = mage;
+  const double start = mage->facing;
+  for (double facing : {0.0, 3.0, -3.0, 1.2}) {
+    mage->facing = facing;
+    view->BuildShotAngleList();
+    const std::vector<MapChipObject*> want = CellsWhere(view, [&](const MapChip* h) {
+      return Sees(h, mage->hex) && InArcByDifference(facing, mage->hex, h);
+    });
+    ASSERT_GT(want.size(), 3u) << facing;
+    EXPECT_EQ(Sorted(view->shotAngleList), Sorted(want)) << facing;
+    for (MapChipObject* cell : view->shotAngleList) {
+      EXPECT_EQ(cell->picture, Picture(map_picture::ShotAngle)) << facing;
+    }
+  }
+  // The turn began at the unit's starting facing; the mouse turns it on.
+  view->sightArcList.clear();
+  mage->facing = start;
+  view->BuildSightArc();
+  const std::vector<MapChipObject*> began = CellsWhere(view, [&](const MapChip* h) {
+    return Sees(h, mage->hex) && InArcByDifference(start, mage->hex, h);
+  });
+  EXPECT_EQ(Sorted(view->sightArcList), Sorted(began));
+  mage->facing = start + 1.5;
+  view->BuildShotAngleList();
+  view->BuildSightArc();
+  EXPECT_EQ(Sorted(view->sightArcList), Sorted(began));
+  for (MapChipObject* cell : view->sightArcList) {
+    EXPECT_EQ(cell->picture, Picture(map_picture::MoveRange));
+  }
+  EXPECT_NE(Sorted(view->shotAngleList), Sorted(began));
+  // Without the limit: no arc at all.
+  windows->selectedUnit = infantry;
+  view->sightArcList.clear();
+  view->BuildShotAngleList();
+  view->BuildSightArc();
+  EXPECT_TRUE(view->shotAngleList.empty());
+  EXPECT_TRUE(view->sightArcList.empty());
+  mage->facing = start;
+  windows->selectedUnit = nullptr;
+}
+
+// The direct-attack overlay darkens every hex the unit cannot fire at; the
+// bombardment overlay every hex beyond its first weapon.
+TEST_F(MapFieldTest, AttackRangeAndOutOfRangeOverlays) {
+  WindowMng* windows = WindowMng::GetInstance();
+  for (int id : {2, 10}) {
+    Unit* u = vhtest::FindUnit(id);
+    ASSERT_NE(u, nullptr);
+    windows->selectedUnit = u;
+    const bool arc = id == 10;
+    const int reach = u->GetMaxRange();
+    ASSERT_GE(reach, 1);
+    view->BuildAttackRange();
+    const std::vector<MapChipObject*> cannot = CellsWhere(view, [&](const MapChip* h) {
+      return !Sees(u->hex, h) || GetHexDistance(u->hex, h) > reach ||
+             (arc && !InArcByDifference(u->facing, u->hex, h));
+    });
+    EXPECT_EQ(Sorted(view->overlayList), Sorted(cannot)) << id;
+    const int range = u->type->weaponA->range;
+    view->MarkOutOfRange();
+    const std::vector<MapChipObject*> beyond =
+        CellsWhere(view, [&](const MapChip* h) { return GetHexDistance(u->hex, h) > range; });
+    EXPECT_EQ(Sorted(view->overlayList), Sorted(beyond)) << id;
+  }
+  windows->selectedUnit = nullptr;
+  view->overlayList.clear();
+}
+
+namespace {
+
+// The screen's pixels in a 21 x 21 box round a hex element's centre.
+std::vector<platform::Color> PixelsAt(const HexWindow* view, const MapChipObject* cell) {
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  const int cx =
+      static_cast<int>(cell->x) - static_cast<int>(screen->scrollX) + static_cast<int>(view->x);
+  const int cy =
+      static_cast<int>(cell->y) - static_cast<int>(screen->scrollY) + static_cast<int>(view->y);
+  std::vector<platform::Color> out;
+  for (int y = cy - 10; y <= cy + 10; ++y) {
+    for (int x = cx - 10; x <= cx + 10; ++x) out.push_back(platform::ReadPixel(x, y));
+  }
+  return out;
+}
+
+void DrawScreen() {
+  platform::ClearScreen();
+  ScreenMng::GetInstance()->Draw();
+}
+
+}  // namespace
+
+// With a unit selected and the individual-sight setting on, the view darkens
+// the unit's own hidden list instead of the side's fog; otherwise the fog.
+TEST_F(MapFieldTest, IndividualSightOverlayReplacesTheFog) {
+  WindowMng* windows = WindowMng::GetInstance();
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const int sightDisplay = settings->sightDisplay;
+  MapChipObject* own = view->CellAt(6, 5);   // in the unit's list only
+  MapChipObject* fog = view->CellAt(14, 4);  // in the side's fog only
+  ASSERT_TRUE(own->mapChip->units.empty() && fog->mapChip->units.empty());
+  Unit* infantry = vhtest::FindUnit(2);
+  view->fogList.clear();
+  view->overlayList.clear();
+  windows->selectedUnit = infantry;
+  DrawScreen();
+  const auto plainOwn = PixelsAt(view, own), plainFog = PixelsAt(view, fog);
+  view->fogList = {fog};
+  view->overlayList = {own};
+  struct Case {
+    const char* what;
+    Unit* selected;
+    int setting;
+    bool ownDark;
+  };
+  const Case cases[] = {
+      {"selected, individual sight", infantry, 1, true},
+      {"selected, the side's sight", infantry, 0, false},
+      {"nothing selected, individual sight", nullptr, 1, false},
+  };
+  for (bool cached : {false, true}) {
+    view->SetLayerCache(cached);
+    for (const Case& c : cases) {
+      windows->selectedUnit = c.selected;
+      settings->sightDisplay = c.setting;
+      DrawScreen();
+      EXPECT_EQ(PixelsAt(view, own) != plainOwn, c.ownDark) << c.what << " " << cached;
+      EXPECT_EQ(PixelsAt(view, fog) != plainFog, !c.ownDark) << c.what << " " << cached;
+    }
+  }
+  view->SetLayerCache(true);
+  settings->sightDisplay = sightDisplay;
+  windows->selectedUnit = nullptr;
+  view->overlayList.clear();
+  vhtest::RefreshSight();
+}
+
+// The move range's markers are drawn except while a unit is being moved,
+// in the frame drawn straight and in the one from the off-screen copies.
+TEST_F(MapFieldTest, MoveRangeHiddenWhileAUnitMoves) {
+  WindowMng* windows = WindowMng::GetInstance();
+  Unit* pikemen = vhtest::FindUnit(4);
+  windows->selectedUnit = pikemen;
+  pikemen->CalcMoveRange(view);
+  ASSERT_FALSE(view->moveRangeList.empty());
+  // The range hex farthest from the unit, with nobody on it.
+  MapChipObject* far = nullptr;
+  for (MapChipObject* cell : view->moveRangeList) {
+    if (!cell->mapChip->units.empty() || !InVisibleBlock(cell, view->Range())) continue;
+    if (far == nullptr ||
+        GetHexDistance(pikemen->hex, cell->mapChip) > GetHexDistance(pikemen->hex, far->mapChip)) {
+      far = cell;
+    }
+  }
+  ASSERT_NE(far, nullptr);
+  ASSERT_GE(GetHexDistance(pikemen->hex, far->mapChip), 2);
+  const std::list<MapChipObject*> range = view->moveRangeList;
+  MoveMng* moves = MoveMng::GetInstance();
+  for (bool cached : {false, true}) {
+    view->SetLayerCache(cached);
+    view->moveRangeList.clear();
+    DrawScreen();
+    DrawScreen();
+    const auto bare = PixelsAt(view, far);
+    view->moveRangeList = range;
+    DrawScreen();
+    EXPECT_NE(PixelsAt(view, far), bare) << cached;  // marked
+    // Another unit, far off, is on its way.
+    moves->movingUnit = UnitMng::GetInstance()->GetSharedUnit(vhtest::FindUnit(21));
+    ASSERT_TRUE(moves->IsMoving());
+    DrawScreen();
+    EXPECT_EQ(PixelsAt(view, far), bare) << cached;
+    moves->movingUnit.Reset();
+  }
+  view->SetLayerCache(true);
+  windows->selectedUnit = nullptr;
+  view->moveRangeList.clear();
+}
+
+// A hex draws one mist picture for every full 10 points of its mist.
+TEST_F(MapFieldTest, MistPicturesOnePerTenPoints) {
+  MapChipObject* cell = view->CellAt(2, 2);
+  auto mistOf = [&](int mist) {
+    cell->mapChip->mist = mist;
+    platform::ClearScreen();
+    cell->DrawMist(0, 0, 0, 0);
+    platform::SetBlendMode(platform::Blend::None, 0);
+    return PixelsAt(view, cell);
+  };
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  ASSERT_EQ(screen->scrollX, 0);
+  ASSERT_EQ(screen->scrollY, 0);
+  const int mist = cell->mapChip->mist;
+  platform::ClearScreen();
+  const auto black = PixelsAt(view, cell);
+  EXPECT_EQ(mistOf(0), black);
+  EXPECT_EQ(mistOf(9), black);
+  const auto one = mistOf(10);
+  EXPECT_NE(one, black);
+  EXPECT_EQ(mistOf(19), one);
+  const auto two = mistOf(20);
+  EXPECT_NE(two, one);
+  EXPECT_EQ(mistOf(29), two);
+  EXPECT_NE(mistOf(30), two);
+  cell->mapChip->mist = mist;
+}
+
+// A click while the unit is being turned puts back the facing it had and
+// hands the chosen one to the effect that finishes the turn after the
+// frame's shots.
+TEST_F(MapFieldTest, TurnClickRestoresTheFacingUntilTheTurnIsFinished) {
+  WindowMng* windows = WindowMng::GetInstance();
+  ProgressMng* progress = ProgressMng::GetInstance();
+  Unit* mage = vhtest::FindUnit(10);
+  for (int deploying : {0, 1}) {
+    OperationMng::GetInstance()->deploying = deploying;
+    windows->selectedUnit = mage;
+    mage->facing = 0.5;
+    mage->endFlag = 0;
+    mage->movePoints = 6;
+    windows->CreateTurnAngleWindow(mage->facing);
+    mage->facing = 2.0;  // where the mouse turned it
+    mage->entrenchmentStarted = 1;
+    progress->deferredQueue.clear();
+    view->OnLeftClick(view->CellAt(5, 5), 0, 0);
+    EXPECT_DOUBLE_EQ(mage->facing, 0.5) << deploying;
+    EXPECT_EQ(mage->entrenchmentStarted, deploying) << deploying;
+    ASSERT_EQ(progress->deferredQueue.size(), 1u) << deploying;
+    auto* finish =
+        dynamic_cast<FinishTurnAngleInterruptShotEffect*>(progress->deferredQueue.front().Get());
+    ASSERT_NE(finish, nullptr);
+    EXPECT_DOUBLE_EQ(finish->value, 2.0);
+    progress->ApplyDeferredQueue();
+    ProgressMng::ApplyQueue(progress->mainQueue);
+    EXPECT_DOUBLE_EQ(mage->facing, 2.0) << deploying;
+    EXPECT_EQ(windows->selectedUnit, nullptr) << deploying;
+    EXPECT_EQ(windows->turnAngleWindow, nullptr) << deploying;
+  }
+  OperationMng::GetInstance()->deploying = 0;
+}
