@@ -15,4 +15,6 @@ struct ReplayCombat {
   void Draw(double scrollX, double scrollY, double originX, double originY) const;
 
   std::list<sp<Object>> objects;
+  // The shot or result picture that is the current animation; none between.
+  wp<Object> currentObject;
 };
