@@ -1,5 +1,8 @@
 #include "ai/ai_mng.h"
 
+#include "combat/combat_mng.h"
+#include "flow/replay_mng.h"
+
 AIMng* AIMng::GetInstance() {
   static AIMng instance;
   return &instance;
@@ -12,3 +15,9 @@ void AIMng::Update() {
 }
 
 void AIMng::ClearBombardmentScores() {}
+
+void AIMng::ResolveBookedCombats() {
+  CombatMng* combats = CombatMng::GetInstance();
+  if (!combats->bookedCombats.empty()) ++ReplayMng::GetInstance()->sequenceKey;
+  combats->ExecuteBookedCombats();
+}

@@ -14,6 +14,9 @@ class AIMng {
   // Minimal for the unit manager's phase start: the bombardment scores of
   // the hexes come with the computer's own work.
   void ClearBombardmentScores();
+  // The computer's booked combats executed, in a replay step of their own
+  // when there is anything to execute.
+  void ResolveBookedCombats();
 
   uint8_t active = 0;
   int frameCounter = 0;

@@ -7,6 +7,7 @@
 #include "core/sp.h"
 
 class MapChip;
+class Magic;
 class Unit;
 
 class UnitAI {
@@ -17,6 +18,9 @@ class UnitAI {
   // Minimal for movement: a computer unit reconsiders an attack from the hex
   // it has entered (the decision itself comes with the computer's work).
   void DecideAttack(Unit* unit);
+  // A reaction shot at this computer unit landed: a real threat (a fair
+  // chance, and for a beast a weapon that pierces its armour) marks it.
+  void MarkThreatened(Unit* attacker, Unit* target, Magic* weapon, double chance);
 
   int role = 0;
   int goalMode = 0;

@@ -1,10 +1,12 @@
-// Minimal for now: only the members that the frame loop, the loader and the
-// effect records call. The rest of the class comes with its own work.
+// The combats of a battle: bookings, return fire, execution, the shot and
+// result objects on the map, the deferred results, and the combat section
+// of a saved battle.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <list>
+#include <string>
 
 #include "combat/effect.h"
 #include "core/sp.h"
@@ -12,52 +14,71 @@
 class Combat;
 struct AttackingUnit;
 class MapChip;
+class Magic;
 class Object;
 class Unit;
+
+// Shot results as ShowCombatResult takes them; they only rise.
+namespace combat_result {
+constexpr int Miss = 0, Hit = 1, NotPenetrated = 2, Destroyed = 3;
+}
 
 class CombatMng {
  public:
   static CombatMng* GetInstance();
   virtual ~CombatMng();
 
-  // Executes the immediate combats, moves the shot objects and, once none is
-  // left, applies the deferred effects.
-  void Update();
-  bool HasShotObjects() const { return !graphObjects.empty(); }
-
-  std::list<sp<Object>> graphObjects;
-  // Minimal for movement: reaction fire and bombardments waiting for the
-  // next update (a move stops when reaction fire joins them).
-  std::list<sp<Combat>> immediateCombats;
-
-  // Minimal for the interface effects: the unit last fired at by reaction
-  // fire, and the shot or result object that is the current animation.
-  UnitHandle interruptedUnit;
-  wp<Object> currentGraphObject;
-
-  // Minimal for the map view's orders and drawing: the bookings of a
-  // click on an enemy, of point fire and of a bombardment, and the shot
-  // animations drawn over the map (the combats themselves come later).
+  // Bookings.
   void BookActiveCombat(Unit* attacker, Unit* target);
   void BookDirectAttackCombat(Unit* unit, MapChip* hex);
   void BookBombardmentCombat(Unit* unit, MapChip* hex);
-  void Draw(double scrollX, double scrollY, double originX, double originY);
-
-  // Minimal for the units: the booked combats and attackers, and the
-  // cancel of a unit's booking (destroyed or retreated units drop theirs).
+  // Drops the unit's first attacker entry and its first booked combat.
   void CancelBooking(Unit* unit);
-  std::list<sp<Combat>> bookedCombats;
-  std::list<sp<AttackingUnit>> attackingUnits;
+  // Books the return fire, then executes every booked combat in order.
+  void ExecuteBookedCombats();
+  void BookCounterFire();
 
-  // Minimal for the hex section's save chain: the combat section's step and
-  // its chain state (the step itself comes with the combats).
+  // Executes the immediate combats, moves the shot objects and, once none is
+  // left, applies the deferred effects.
+  void Update();
+  // The shortest shot's sound plays at once; the others when they become
+  // current.
+  void QueueCombatSound();
+  void Draw(double scrollX, double scrollY, double originX, double originY);
+  bool HasShotObjects() const { return !graphObjects.empty(); }
+
+  // Resolves every unit of one hex (and, for heavy weapons, its neighbours
+  // first as splash).
+  void ResolveShots(Unit* attacker, Unit* target, Magic* weapon, int shots, MapChip* hex,
+                    Effect* record, int splash, double chance, double nearChance, double factor);
+  // The result picture and sound of one resolution at map position (x, y).
+  void ShowCombatResult(int result, Effect* record, const std::list<Unit*>& destroyed, double x,
+                        double y);
+
+  // Loader jobs of the combat section.
   void SaveStep();
-  // Minimal: hands the file on to the effect tail, which ends the chain (the
-  // combat section itself comes with the combats).
   void LoadStep();
-  FILE* file = nullptr;
+  // The section whole; false (lists untouched) with the reason when a record
+  // is bad.
+  void WriteSection(FILE* out) const;
+  bool ReadSection(FILE* in, std::string* error);
+
+  UnitHandle interruptedUnit;
+  wp<Object> currentGraphObject;
   uint8_t savePending = 0;
+  FILE* file = nullptr;
+  std::list<sp<Combat>> immediateCombats;
+  std::list<sp<Combat>> bookedCombats;
+  std::list<sp<Object>> graphObjects;
+  std::list<sp<Effect>> landedEffects;
+  std::list<sp<AttackingUnit>> attackingUnits;
 
  private:
   CombatMng() = default;
+  void AbandonLoad(const std::string& reason);
 };
+
+// Pending losses of this execution start at 0 on every unit on the map.
+void ClearPendingLosses();
+// The log panel's new-line markers, cleared before new combat lines come.
+void ClearLogMarks();

@@ -11,6 +11,8 @@
 #include "battlefield/unit_mng.h"
 #include "combat/log.h"
 #include "core/bounded_read.h"
+#include "media/graph_mng.h"
+#include "media/sound_mng.h"
 #include "ui/object.h"
 
 namespace {
@@ -68,6 +70,11 @@ bool ReadResultSet(FILE* file, SavedResultSet* set) {
   int32_t count = 0;
   if (!ReadInt(file, &set->picture) || !ReadInt(file, &set->sound) || !ReadDouble(file, &set->x) ||
       !ReadDouble(file, &set->y) || !ReadInt(file, &count) || !CountFits(file, count, 4)) {
+    return false;
+  }
+  // The replay shows the picture and plays the sound by these indices.
+  if (set->picture < 0 || set->picture >= kPictureCount || set->sound < 0 ||
+      set->sound >= kShotResultSoundCount) {
     return false;
   }
   for (int32_t i = 0; i < count; ++i) {

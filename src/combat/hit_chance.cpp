@@ -60,7 +60,10 @@ double Chance(const Unit* attacker, const Unit* target, const Magic* weapon, dou
   if (attackerFactor != nullptr) *attackerFactor = p;
   const double c = Cover(attacker, target, d);
   const double e = 1 + 0.1 * (attacker->GetExperience() - target->GetExperience());
-  return std::clamp(e * targetFactor * p * c * c, 0.01, 0.95);
+  const double chance = e * targetFactor * p * c * c;
+  // A value that is no number would pass the clamp as it is.
+  if (!std::isfinite(chance)) return 0.01;
+  return std::clamp(chance, 0.01, 0.95);
 }
 
 }  // namespace

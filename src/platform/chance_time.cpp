@@ -16,6 +16,7 @@ int64_t virtualClock = 0;
 std::mt19937 twister;
 bool seeded = false;
 std::deque<int> scriptedRand;
+RandHook randHook = nullptr;
 bool asyncLoad = false;
 
 // <chrono> does not build under the Shift-JIS execution charset.
@@ -51,7 +52,12 @@ void SeedRand(uint32_t seed) {
   seeded = true;
 }
 
+void SetRandHook(RandHook hook) {
+  randHook = hook;
+}
+
 int GetRand(int max) {
+  if (randHook != nullptr) return randHook(max);
   if (!scriptedRand.empty()) {
     int value = scriptedRand.front();
     scriptedRand.pop_front();

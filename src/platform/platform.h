@@ -211,6 +211,10 @@ void SeedRand(uint32_t seed);
 // Tests script the chance: queued values are returned first, in order.
 void PushScriptedRand(int value);
 void ClearScriptedRand();
+// Tests that pin the order of draws: when set, every draw is answered by the
+// hook with the draw's maximum (none restores the plain chance).
+using RandHook = int (*)(int max);
+void SetRandHook(RandHook hook);
 // Bytes from the operating system's random source, for secrets only (password
 // salts); never the game's chance. False when the source failed.
 bool SecureRandomBytes(void* out, size_t size);

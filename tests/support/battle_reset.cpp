@@ -28,6 +28,8 @@ void ResetBattle() {
   combats->bookedCombats.clear();
   combats->attackingUnits.clear();
   combats->graphObjects.clear();
+  combats->landedEffects.clear();
+  combats->currentGraphObject = nullptr;
   combats->interruptedUnit = nullptr;
   ReplayMng* replay = ReplayMng::GetInstance();
   replay->recordEvents.clear();

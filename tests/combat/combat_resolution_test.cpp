@@ -1,0 +1,187 @@
+// Shot resolution with every draw pinned: splash, hits on spotted and
+// unspotted units, beast plates, and the hit chance's tables and clamp.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "combat/battlefield_effects.h"
+#include "combat/combat_fixture.h"
+#include "combat/combat_graph_objects.h"
+#include "combat/hit_chance.h"
+
+namespace {
+
+using vhtest::ScriptedChance;
+
+class CombatResolution : public vhtest::CombatField {
+ protected:
+  void SetUp() override {
+    CombatField::SetUp();
+    record.magic = nullptr;
+  }
+  // The suppression queued for a unit, summed.
+  static double QueuedSuppression(const Unit* unit) {
+    double sum = 0;
+    for (const sp<Effect>& effect : ProgressMng::GetInstance()->deferredQueue) {
+      if (effect->typeId == 39 && effect->unit == unit) sum += effect->value;
+    }
+    return sum;
+  }
+  Effect record;
+  CombatMng* combats = CombatMng::GetInstance();
+};
+
+TEST_F(CombatResolution, HeavyWeaponsSplashTheSixHexesAround) {
+  for (int damage : {45, 46}) {
+    vhtest::ResetBattle();
+    SetUp();
+    Magic* gun = Weapon(damage, 20, 1, 10, 100);
+    Unit* a = Make(Type(1, gun), 0, 5, 10);
+    Unit* t = Make(Type(1, gun), 1, 10, 10);
+    std::vector<MapChip*> around;
+    MapChipMng::GetInstance()->GetNeighbours(t->hex, &around);
+    ASSERT_EQ(around.size(), 6u);
+    Unit* beside = Make(Type(1, gun), 1, static_cast<int>(around[0]->column),
+                        static_cast<int>(around[0]->row));
+    ScriptedChance chance;
+    if (damage == 46) {
+      // The first neighbour's unit rolls (times 100: not the aimed unit) and
+      // takes splash only; its suppression draws nothing more.
+      chance.Then(9999, 0).Then(9999, 9999).Then(20, 10).Then(20, 10);
+      for (int i = 1; i < 6; ++i) chance.Then(20, 10).Then(20, 10);
+    }
+    // The aimed unit: one roll, a plain miss, the suppression draw, the
+    // miss picture's place.
+    chance.Then(9999, 9999).Then(9999, 9999).Then(20, 13).Then(20, 4);
+    combats->ResolveShots(a, t, gun, 1, t->hex, &record, 0, 0.5, 0.2, 1.0);
+    EXPECT_EQ(chance.Left(), 0u) << damage;
+    const size_t pictures = damage == 46 ? 7u : 1u;
+    EXPECT_EQ(record.resultSets.size(), pictures) << damage;
+    EXPECT_EQ(combats->graphObjects.size(), pictures) << damage;
+    EXPECT_NEAR(QueuedSuppression(beside), damage == 46 ? 0.3 : 0.0, 1e-9) << damage;
+    EXPECT_NEAR(QueuedSuppression(t), 0.3 * damage, 1e-9) << damage;
+    const CombatResultSet& last = *record.resultSets.back();
+    EXPECT_EQ(last.picture, 135);
+    EXPECT_EQ(last.sound, 2);
+    EXPECT_DOUBLE_EQ(last.x, HexElementX(t->hex) + 3);
+    EXPECT_DOUBLE_EQ(last.y, HexElementY(t->hex) - 6);
+    record.resultSets.clear();
+  }
+}
+
+TEST_F(CombatResolution, AHitOnAnUnspottedUnitShowsTheMissPicture) {
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  for (int spot : {0, 1}) {
+    vhtest::ResetBattle();
+    SetUp();
+    Unit* a = Make(Type(1, rifle), 0, 5, 10);
+    Unit* t = Make(Type(1, rifle), 1, 8, 10);
+    t->searchPoint = spot;
+    ScriptedChance chance;
+    chance.Then(9999, 0).Then(9999, 9999);  // a hit, then no casualty from suppression
+    if (spot == 0) chance.Then(20, 10).Then(20, 10);
+    combats->ResolveShots(a, t, rifle, 1, t->hex, &record, 0, 0.5, 0.2, 1.0);
+    EXPECT_EQ(chance.Left(), 0u);
+    ASSERT_EQ(record.resultSets.size(), 1u);
+    EXPECT_EQ(record.resultSets.front()->picture, spot == 0 ? 135 : 50) << spot;
+    EXPECT_NEAR(t->pendingLoss, 0.1, 1e-12) << spot;  // one man of ten, either way
+    // Suppression: 10 for the hit, plus the damage.
+    EXPECT_NEAR(QueuedSuppression(t), 20.0, 1e-9) << spot;
+    record.resultSets.clear();
+  }
+}
+
+TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
+  struct Case {
+    const char* what;
+    int attackerColumn;  // 10: the same hex as the beast
+    int critical;        // the critical draw (below 10.95 doubles the penetration)
+    int picture;
+  };
+  const Case cases[] = {
+      {"from behind, not pierced", 5, 99, 51},
+      {"from behind, pierced by a critical hit", 5, 0, 52},
+      {"same hex, points redrawn", 10, 99, 51},
+  };
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    Magic* lance = Weapon(10, 30, 3, 10, 100);
+    Unit* a = Make(Type(1, lance), 0, c.attackerColumn, 10);
+    Unit* beast = Make(Type(10, lance), 1, 10, 10);
+    beast->facing = 0;  // facing east, away from the attacker
+    ScriptedChance chance;
+    chance.Then(9999, 2000);   // r 0.2 against K 0.657: margin -0.457
+    chance.Repeat(4, 30, 15);  // impact points without jitter
+    if (c.attackerColumn == 10) chance.Then(30, 10).Repeat(3, 30, 15);  // redrawn apart
+    chance.Then(9999, 0);  // the plate share (1 from behind) beats it
+    chance.Then(30, 15);   // penetration x 1.0
+    chance.Then(99, c.critical);
+    if (c.critical != 0) chance.Then(99, 99);  // no extra loss
+    chance.Then(9999, 9999);                   // suppression
+    combats->ResolveShots(a, beast, lance, 3, beast->hex, &record, 0, 0.3, 0.0, 1.0);
+    EXPECT_EQ(chance.Left(), 0u) << c.what;
+    ASSERT_EQ(record.resultSets.size(), 1u) << c.what;
+    const CombatResultSet& set = *record.resultSets.front();
+    EXPECT_EQ(set.picture, c.picture) << c.what;
+    const int d = GetHexDistance(a->hex, beast->hex);
+    const double pen = 30 * std::pow(0.975, d) * (1 + 0.457 / 6);
+    if (c.picture == 52) {
+      EXPECT_EQ(set.sound, 6);
+      EXPECT_EQ(set.destroyedUnits.size(), 1u);
+      EXPECT_NEAR(QueuedSuppression(beast), 99.99, 1e-9);
+    } else {
+      EXPECT_EQ(set.sound, 5) << c.what;
+      // Rear plate at its full 40: a tenth of the ratio as loss.
+      EXPECT_NEAR(beast->pendingLoss, pen / 40 / 10, 1e-3) << c.what;
+      EXPECT_NEAR(QueuedSuppression(beast), pen / 4, 1e-3) << c.what;
+    }
+    record.resultSets.clear();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hit chance and armour
+
+TEST_F(CombatResolution, RangeFactorBelowOneHexFallsWithDistance) {
+  Magic* dagger = Weapon(10, 20, 1, 0, 80);  // g = 0
+  Magic* sling = Weapon(10, 20, 1, 1, 50);   // g = 0.5
+  for (int d : {0, 1, 3}) {
+    EXPECT_DOUBLE_EQ(GetRangeFactor(dagger, d), 0.8 / (d + 1)) << d;
+    EXPECT_DOUBLE_EQ(GetRangeFactor(sling, d), 0.5 / (d + 1)) << d;
+  }
+  // Range 10 at accuracy 50 (g = 5): the triangular fall to 0.01 at 10.
+  Magic* bow = Weapon(10, 20, 1, 10, 50);
+  EXPECT_DOUBLE_EQ(GetRangeFactor(bow, 5), 0.5);
+  EXPECT_NEAR(GetRangeFactor(bow, 0), 0.95, 1e-12);
+  EXPECT_NEAR(GetRangeFactor(bow, 10), 0.01, 1e-12);
+}
+
+TEST_F(CombatResolution, ArmourJumpsFromSideBlendToRearBlendAtTheQuarterTurn) {
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  Unit* beast = Make(Type(10, rifle, 1), 1, 10, 10);
+  Unit* a = Make(Type(1, rifle), 0, 14, 10);  // straight east of the beast
+  const double eps = 1e-6;
+  // Facing north-ish: the attacker is l = 90 degrees off the facing.
+  beast->facing = -std::numbers::pi / 2 + eps;
+  EXPECT_NEAR(GetEffectiveArmour(a, beast), 160, 1e-3);  // (F + kS), front arc
+  beast->facing = -std::numbers::pi / 2 - eps;
+  EXPECT_NEAR(GetEffectiveArmour(a, beast), 100, 1e-3);  // (R + kS), rear arc
+}
+
+TEST_F(CombatResolution, ChanceIsClampedToOneHundredthAndNinetyFivePercent) {
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  Magic* weak = Weapon(10, 20, 1, 1, 1);
+  CatalogueUnit* veteran = Type(1, rifle);
+  veteran->experience = 20;
+  Unit* a = Make(veteran, 0, 9, 10);
+  Unit* t = Make(Type(10, rifle), 1, 10, 10);
+  EXPECT_DOUBLE_EQ(GetHitChance(a, t, rifle, nullptr), 0.95);
+  Unit* far = Make(Type(1, weak), 0, 0, 10);
+  double p = -1;
+  EXPECT_DOUBLE_EQ(GetHitChance(far, t, weak, &p), 0.01);
+  EXPECT_GT(p, 0.0);
+  EXPECT_LT(p, 0.01);
+}
+
+}  // namespace
