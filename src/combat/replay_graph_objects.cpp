@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr double kShotStep = 12.5;
-constexpr double kShellStep = 6.25;
-constexpr double kCurrentDistance = 250.0;
+// Replayed shots fly at the fast speed whatever the setting.
+constexpr double kShotStep = kShotSteps[0];
 
 ReplayCombat* Replayed() {
   return ReplayMng::GetInstance()->combat.Get();
@@ -113,7 +112,7 @@ void ReplayCombatGraphObject::Update() {
   if (current != nullptr && current != this) return;
   if (flag == 0) Advance(kShotStep);
   if (targetObject.Get() == nullptr || DistanceToTarget() > before) SnapToTarget();
-  if (before < kCurrentDistance && current == nullptr) {
+  if (before < kCurrentShotDistance && current == nullptr) {
     QueueSetCurrent();
     const Object* target = targetObject.Get();
     const ReplayMapChip* chip = target != nullptr ? target->replayChip : nullptr;

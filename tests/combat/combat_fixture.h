@@ -25,6 +25,7 @@
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
+#include "support/battle_field.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 
@@ -85,6 +86,9 @@ class CombatField : public BattleTest {
 
   void SetUp() override {
     EnsureHeadless();
+    // The base folder first: the sound manager, made by the first shot,
+    // reads its folders from there.
+    EnsureCatalogue();
     PlayerMng::GetInstance()->side = 0;
     OperationMng* operation = OperationMng::GetInstance();
     operation->deploying = 0;
