@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "battlefield/table_line.h"
 #include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
@@ -59,5 +60,5 @@ int main(int argc, char** argv) {
   ScreenMng* screen = ScreenMng::GetInstance();
   while (platform::ProcessMessages() && !progress->IsExitRequested()) RunFrame(progress, screen);
   ShutDown();
-  return 0;
+  return DamagedTableCount() > 0 ? 1 : 0;
 }

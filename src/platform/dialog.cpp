@@ -354,7 +354,11 @@ void ShowMessageBox(const char* text, const char* caption) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),
                                detail::MainWindow()) == 0)
     return;
-  fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
+  if (title.empty()) {
+    fprintf(stderr, "%s\n", body.c_str());
+  } else {
+    fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
+  }
 }
 
 bool RunOpenDialog(const FileDialog& dialog, std::string* path) {
