@@ -188,7 +188,10 @@ bool IsWholePng(const std::string& path) {
 // status 0, every picture whole, no temporary left.
 TEST(GameSignals, SigtermAndSigintEndAHeadlessRunAsClosingTheWindow) {
   std::string every;
-  for (int frame = 0; frame < 20000; ++frame) every += (frame ? "," : "") + std::to_string(frame);
+  for (int frame = 0; frame < 20000; ++frame) {
+    if (frame > 0) every += ',';
+    every += std::to_string(frame);
+  }
   for (int signal : {SIGTERM, SIGINT}) {
     const std::string folder = MakeTempFolder("signal");
     const Outcome run = RunProgram(
