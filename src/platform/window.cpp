@@ -124,7 +124,20 @@ void PresentToWindow() {
   if (!surface) return;
   SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
   if (surface->w > area.w || surface->h > area.h) SDL_FillRect(surface, nullptr, 0);
-  SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_RGB888 || format == detail::kPixelFormat) &&
+      SDL_LockSurface(surface) == 0) {
+    // The same bytes per pixel (the alpha byte is unused there): rows are copied as they are.
+    const int w = std::min(area.w, surface->w), h = std::min(area.h, surface->h);
+    for (int y = 0; y < h; ++y) {
+      SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                 static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch,
+                 static_cast<size_t>(w) * 4);
+    }
+    SDL_UnlockSurface(surface);
+  } else {
+    SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+  }
   SDL_UpdateWindowSurface(window);
 }
 
