@@ -115,6 +115,16 @@ bool NoDisplay() {
   return !asked || strcasecmp(asked, driver) != 0;
 }
 
+// The drivers whose window surface is plain memory of their own (X11: shared
+// memory); the others (Wayland, KMS) need SDL's texture behind it.
+bool HasOwnWindowSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  for (const char* own : {"x11", "offscreen", "dummy"})
+    if (SDL_strcmp(driver, own) == 0) return true;
+  return false;
+}
+
 // The back buffer is copied, not blended, into the window's own surface.
 // On X11 that surface is shared memory; SDL would otherwise back it with an
 // OpenGL texture, which without a GPU is Mesa's software renderer and costs
@@ -211,9 +221,7 @@ int Init(const Options& given) {
     if (ok) SDL_Quit();
     return -1;
   }
-  // Only X11 has a window surface of its own; elsewhere SDL needs its texture.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (HasOwnWindowSurface()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   CatchSignals();
   signalled = 0;
   int bw = setup.backWidth, bh = setup.backHeight;

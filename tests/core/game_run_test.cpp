@@ -54,8 +54,8 @@ std::string RepoHost() {
 // to leave out. Once `ready` answers true, `signal` is sent. A run that has
 // not ended after 60 s is killed and counts as not exited.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& folder, const std::vector<std::string>& drop = {},
-               const std::function<bool()>& ready = nullptr, int signal = 0) {
+                   const std::string& folder, const std::vector<std::string>& drop = {},
+                   const std::function<bool()>& ready = nullptr, int signal = 0) {
   Outcome run;
   const std::string outPath = folder + "/.stdout", errPath = folder + "/.stderr";
   std::vector<std::string> envText;
@@ -106,7 +106,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
 }
 
 Outcome RunGame(const std::vector<std::string>& args, const std::string& folder,
-            const std::vector<std::string>& drop = {}) {
+                const std::vector<std::string>& drop = {}) {
   return RunProgram(VH_GAME_BINARY, args, folder, drop);
 }
 
@@ -184,23 +184,33 @@ bool IsWholePng(const std::string& path) {
          png.compare(png.size() - 8, 4, "IEND") == 0;
 }
 
-// Killed while it writes a capture every frame, the run still ends cleanly:
-// status 0, every picture whole, no temporary left.
-TEST(GameSignals, SigtermAndSigintEndAHeadlessRunAsClosingTheWindow) {
+// Signalled while it writes a capture every frame, a run ends as closing the
+// window does: status 0, every picture whole, no temporary left. The windowed
+// runs use the tests' offscreen video driver.
+TEST(GameSignals, SigtermAndSigintEndHeadlessAndWindowedRuns) {
   std::string every;
   for (int frame = 0; frame < 20000; ++frame) {
     if (frame > 0) every += ',';
     every += std::to_string(frame);
   }
-  for (int signal : {SIGTERM, SIGINT}) {
+  struct Case {
+    bool headless;
+    int signal;
+  };
+  for (const Case& c :
+       {Case{true, SIGTERM}, Case{true, SIGINT}, Case{false, SIGTERM}, Case{false, SIGINT}}) {
+    const std::string what = std::string(c.headless ? "headless " : "windowed ") +
+                             (c.signal == SIGTERM ? "SIGTERM" : "SIGINT");
     const std::string folder = MakeTempFolder("signal");
+    std::vector<std::string> args{"--frames", "100000000",    "--capture",
+                                  "f%d.png",  "--capture-at", every};
+    if (c.headless) args.insert(args.begin(), "--headless");
     const Outcome run = RunProgram(
-        VH_GAME_BINARY,
-        {"--headless", "--frames", "100000000", "--capture", "f%d.png", "--capture-at", every},
-        folder, {}, [&] { return access((folder + "/f30.png").c_str(), F_OK) == 0; }, signal);
-    ASSERT_TRUE(run.exited) << signal << " did not end the run";
-    EXPECT_EQ(run.status, 0) << signal;
-    EXPECT_EQ(run.err, "") << signal;
+        VH_GAME_BINARY, args, folder, {},
+        [&] { return access((folder + "/f30.png").c_str(), F_OK) == 0; }, c.signal);
+    ASSERT_TRUE(run.exited) << what << " did not end the run";
+    EXPECT_EQ(run.status, 0) << what;
+    EXPECT_EQ(run.err, "") << what;
     int pictures = 0;
     for (int frame = 0; frame < 20000; ++frame) {
       const std::string path = folder + "/f" + std::to_string(frame) + ".png";
@@ -209,8 +219,8 @@ TEST(GameSignals, SigtermAndSigintEndAHeadlessRunAsClosingTheWindow) {
       ++pictures;
       EXPECT_TRUE(IsWholePng(path)) << path;
     }
-    EXPECT_GT(pictures, 30);
-    EXPECT_LT(pictures, 20000);  // it ended on the signal, not on its own
+    EXPECT_GT(pictures, 30) << what;
+    EXPECT_LT(pictures, 20000) << what;  // it ended on the signal, not on its own
   }
 }
 
