@@ -37,10 +37,16 @@ SDL_AudioDeviceID audioDevice = 0;
 detail::MixHook mixHook = nullptr;
 
 // SIGINT and SIGTERM end the run as closing the window does: the handler only
-// marks it, and the frame loop ends at its next ProcessMessages.
+// marks it, and the frame loop ends at its next ProcessMessages. A second one
+// ends a program that no longer asks (a test, a stuck loop) at once.
 volatile std::sig_atomic_t signalled = 0;
 
-void OnSignal(int) {
+void OnSignal(int number) {
+  if (signalled) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
   signalled = 1;
 }
 
