@@ -1,25 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit
 # tests under ASan+UBSan, the headless game run, the fuzzers briefly, and a
-# build of the benchmarks.
+# Release build of the game, the tests and the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# One closing line over both CTest runs (unit tests and fuzzers).
+# The closing line: the test cases that ran (each GoogleTest case, from the
+# programs' XML reports, and each CTest entry that is not a GoogleTest
+# program), then the fuzz targets apart.
+gtest_xml=build/asan/gtest
 summary() {
-  local passed=0 failed=0 log line total bad
-  for log in build/asan/ctest.log build/fuzz/run.log; do
-    [ -f "$log" ] || continue
-    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1) || continue
-    bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-    total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-    passed=$((passed + total - bad))
-    failed=$((failed + bad))
-  done
-  echo "Tests: $passed passed, $failed failed"
+  local ran=0 failed=0 fuzz_ok=0 fuzz_bad=0 name result counts
+  if [ -f build/asan/ctest.log ]; then
+    while read -r name result; do
+      if [ -f "$gtest_xml/test_$name.xml" ]; then
+        # Cases run (not skipped), and those with a failure.
+        counts=$(awk '/<testcase / { c = /result="completed"/; r += c; open = c }
+                      /<failure/ && open { f++; open = 0 }
+                      END { print r + 0, f + 0 }' "$gtest_xml/test_$name.xml")
+        ran=$((ran + ${counts% *}))
+        failed=$((failed + ${counts#* }))
+        # A program that died after its report still failed.
+        if [ "$result" != Passed ] && [ "${counts#* }" -eq 0 ]; then failed=$((failed + 1)); fi
+      else
+        ran=$((ran + 1))
+        [ "$result" = Passed ] || failed=$((failed + 1))
+      fi
+    done < <(ctest_results build/asan/ctest.log)
+  fi
+  if [ -f build/fuzz/run.log ]; then
+    while read -r name result; do
+      if [ "$result" = Passed ]; then fuzz_ok=$((fuzz_ok + 1)); else fuzz_bad=$((fuzz_bad + 1)); fi
+    done < <(ctest_results build/fuzz/run.log)
+  fi
+  echo "Tests: $ran test cases ran, $((ran - failed)) passed, $failed failed;" \
+    "fuzz targets: $fuzz_ok passed, $fuzz_bad failed"
 }
 
-rm -f build/asan/ctest.log build/fuzz/run.log
+# "name result" for each CTest entry of a CTest log (result Passed or another word).
+ctest_results() {
+  sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) [ .*]+(Passed|\*\*\*[A-Za-z]+|[A-Za-z]+).*/\1 \2/p' "$1"
+}
+
+rm -rf build/asan/ctest.log build/fuzz/run.log "$gtest_xml"
 scripts/setup.sh
 jobs=$(nproc)
 
@@ -29,7 +52,7 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir build/asan --output-on-failure -j "$jobs" 2>&1 | tee build/asan/ctest.log
+GTEST_OUTPUT="xml:$PWD/$gtest_xml/" ctest --test-dir build/asan --output-on-failure -j "$jobs" 2>&1 | tee build/asan/ctest.log
 
 fuzz_pid=""
 fuzzers=$(ls fuzz/*.cpp 2>/dev/null | wc -l)
@@ -47,7 +70,8 @@ fi
 
 release_jobs=$jobs
 if [ -n "$fuzz_pid" ]; then release_jobs=$((jobs > fuzz_jobs ? jobs - fuzz_jobs : 1)); fi
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_BENCH=ON >/dev/null
+# The tests are built in Release too: g++ at -O3 warns of things -O1 does not see.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=ON -DVH_BENCH=ON >/dev/null
 cmake --build build/release -j "$release_jobs"
 
 if [ -n "$fuzz_pid" ]; then

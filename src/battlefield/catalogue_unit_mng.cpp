@@ -14,6 +14,10 @@
 namespace {
 
 constexpr size_t kUnitFields = 24;
+constexpr const char* kHeader =
+    "id,name,role,men,move,experience,front,side,rear,transportCapacity,transportCost,size,cost,"
+    "weaponA,weaponB,researchPoints,field1,field2,field3,field4,field5,telepath,closedTransport,"
+    "firingArc";
 
 // Columns 4 to 16 (men ... researchPoints) as read, before the checks.
 struct NumberColumns {
@@ -49,6 +53,7 @@ void CatalogueUnitMng::StartLoad() {
   units.clear();
   loading = 1;
   headerRead = 0;
+  faults.Begin("unitdata.csv");
   LoadingMng* loader = LoadingMng::GetInstance();
   loader->AddDelegate(Delegate<CatalogueUnitMng>::Create(this, &CatalogueUnitMng::LoadStep));
   loader->RaisePending();
@@ -68,7 +73,12 @@ void CatalogueUnitMng::LoadStep() {
   while (!loader->IsSliceUsedUp()) {
     if (headerRead == 0) {
       headerRead = 1;
-      platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
+      {
+        TableFaults::LineGuard guard(&faults);
+        platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
+        if (file > 0) faults.CheckHeader(lineBuffer, kHeader);
+      }
+      TableFaults::LineGuard guard(&faults);  // the price row
       std::string error;
       if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) >= 0 &&
           !FormationMng::GetInstance()->ParsePriceRow(lineBuffer, &error)) {
@@ -88,11 +98,13 @@ void CatalogueUnitMng::FinishLoad() {
   loading = 0;
   if (file > 0) platform::FileClose(file);
   file = -1;
+  faults.Finish();
   // The units point at the old types, which are gone now.
   UnitMng::GetInstance()->Reset();
 }
 
 void CatalogueUnitMng::ReadOneLine() {
+  TableFaults::LineGuard guard(&faults);
   if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) <= 0) return;  // blank line
   sp<CatalogueUnit> unit(new CatalogueUnit);
   std::string error;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battlefield/catalogue_unit.h"
+#include "battlefield/table_line.h"
 #include "core/sp.h"
 
 class CatalogueUnitMng {
@@ -34,6 +35,7 @@ class CatalogueUnitMng {
   char lineBuffer[256] = {};
   uint8_t loading = 0;
   uint8_t headerRead = 0;
+  TableFaults faults;  // of the read under way
   std::map<int, sp<CatalogueUnit>> units;
   std::string tablePath = "data/csv/unitdata.csv";  // under the base folder
 

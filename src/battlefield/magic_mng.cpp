@@ -11,7 +11,8 @@
 
 namespace {
 constexpr size_t kMagicFields = 8;
-}
+constexpr const char* kHeader = "id,name,suffix,damage,penetration,shots,range,accuracy,role";
+}  // namespace
 
 MagicMng* MagicMng::GetInstance() {
   static MagicMng instance;
@@ -30,6 +31,7 @@ void MagicMng::StartLoad() {
   magics.clear();
   loading = 1;
   headerRead = 0;
+  faults.Begin("magicdata.csv");
   LoadingMng* loader = LoadingMng::GetInstance();
   loader->RaisePending();
   loader->AddDelegate(Delegate<MagicMng>::Create(this, &MagicMng::LoadStep));
@@ -51,8 +53,10 @@ void MagicMng::LoadStep() {
   LoadingMng* loader = LoadingMng::GetInstance();
   while (!loader->IsSliceUsedUp()) {
     if (headerRead == 0) {
-      platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
       headerRead = 1;
+      TableFaults::LineGuard guard(&faults);
+      platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
+      if (file > 0) faults.CheckHeader(lineBuffer, kHeader);
     }
     if (platform::FileAtEnd(file)) {
       FinishLoad();
@@ -67,9 +71,11 @@ void MagicMng::FinishLoad() {
   loading = 0;
   if (file > 0) platform::FileClose(file);
   file = -1;
+  faults.Finish();
 }
 
 void MagicMng::ReadOneLine() {
+  TableFaults::LineGuard guard(&faults);
   if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) <= 0) return;  // blank line
   sp<Magic> magic(new Magic);
   std::string error;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battlefield/magic.h"
+#include "battlefield/table_line.h"
 #include "core/sp.h"
 
 class MagicMng {
@@ -33,6 +34,7 @@ class MagicMng {
   int file = -1;
   char lineBuffer[256] = {};
   uint8_t headerRead = 0;
+  TableFaults faults;  // of the read under way
   std::map<int, sp<Magic>> magics;
   uint8_t loading = 0;
   std::string tablePath = "data/csv/magicdata.csv";  // under the base folder

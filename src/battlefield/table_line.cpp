@@ -41,9 +41,64 @@ bool IsDigitId(const std::string& text, size_t length) {
   return true;
 }
 
-void ReportTableError(const std::string& message) {
+namespace {
+TableFaults* readingFaults = nullptr;  // the table whose line is being read
+int damagedTables = 0;
+
+void ShowFatal(const std::string& message) {
   platform::ShowMessageBox(message.c_str(), "");
   ProgressMng::GetInstance()->RequestExit();
+}
+}  // namespace
+
+void ReportTableError(const std::string& message) {
+  if (readingFaults != nullptr) {
+    readingFaults->Add(message);
+    return;
+  }
+  ++damagedTables;
+  ShowFatal(message);
+}
+
+int DamagedTableCount() {
+  return damagedTables;
+}
+
+void TableFaults::Begin(const char* fileName) {
+  *this = TableFaults();
+  name = fileName;
+}
+
+TableFaults::LineGuard::LineGuard(TableFaults* faults) : previous(readingFaults) {
+  ++faults->line;
+  readingFaults = faults;
+}
+
+TableFaults::LineGuard::~LineGuard() {
+  readingFaults = previous;
+}
+
+void TableFaults::CheckHeader(const char* text, const char* header) {
+  // A first line cut short by the reader (a huge line) cannot match either.
+  if (std::string(text) != header) Add("1行目が見出し行ではありません。");
+}
+
+void TableFaults::Add(const std::string& message) {
+  // Two faults of one line (a bad weapon id reported by the lookup, then by the
+  // line's reader) count as one line.
+  if (count > 0 && lastLine == line) return;
+  if (count == 0) firstLine = line, first = message;
+  lastLine = line;
+  ++count;
+}
+
+void TableFaults::Finish() {
+  if (count == 0) return;
+  ++damagedTables;
+  std::string text = name + " の " + std::to_string(firstLine) + " 行目: " + first;
+  if (count > 1) text += "（不正な行は全部で " + std::to_string(count) + " 行）";
+  ShowFatal(text);
+  count = 0;
 }
 
 int OpenTable(const std::string& tablePath, const char* missingText) {

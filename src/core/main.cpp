@@ -1,7 +1,8 @@
 // Program entry: window settings, start-up, the frame loop and shutdown.
+#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "battlefield/table_line.h"
 #include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
@@ -41,10 +42,17 @@ void RunFrame(ProgressMng* progress, ScreenMng* screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> rest;
-  const platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  // The game has no flags of its own beyond the layer's: any other is a fault.
+  const platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
+  std::string looked;
+  if (!ChangeToGameFolder(&looked)) {
+    std::fprintf(stderr, "vornhale: the game's data/ folder is missing (looked in %s)\n",
+                 platform::SjisToUtf8(looked).c_str());
+    return 1;
+  }
   ConfigureWindow();
-  if (StartUp(options) != 0) return -1;
+  if (StartUp(options) != 0) return 1;
   GraphMng::GetInstance();
   platform::SetAsyncLoad(true);
   ProgressMng* progress = ProgressMng::GetInstance();
@@ -52,5 +60,5 @@ int main(int argc, char** argv) {
   ScreenMng* screen = ScreenMng::GetInstance();
   while (platform::ProcessMessages() && !progress->IsExitRequested()) RunFrame(progress, screen);
   ShutDown();
-  return 0;
+  return DamagedTableCount() > 0 ? 1 : 0;
 }

@@ -84,6 +84,24 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
   }
 }
 
+bool ChangeToGameFolder(std::string* looked) {
+  const std::string start = platform::GetCurrentDir();
+  const std::string program = platform::ProgramFolder();
+  std::vector<std::string> tries{start};
+  if (!program.empty()) {
+    for (const char* up : {"", "/..", "/../.."}) tries.push_back(program + up);
+  }
+  looked->clear();
+  for (const std::string& folder : tries) {
+    if (!platform::SetCurrentDir(folder.c_str())) continue;
+    if (platform::FileExists("data/csv/unitdata.csv")) return true;
+    const std::string here = platform::GetCurrentDir();
+    if (looked->find(here) == std::string::npos) *looked += (looked->empty() ? "" : ", ") + here;
+  }
+  platform::SetCurrentDir(start.c_str());
+  return false;
+}
+
 void ChangeToBaseDirectory() {
   if (!baseDirectory.empty()) platform::SetCurrentDir(baseDirectory.c_str());
 }

@@ -40,6 +40,10 @@ extern std::string saveFolder;
 extern std::string openPath;
 extern std::string openFileTitle;
 
+// Makes the game's folder (the one holding data/) current: the current folder,
+// else the program's own folder or one of its two parents (a build under
+// build/). False when none holds it; *looked then names the folders tried.
+bool ChangeToGameFolder(std::string* looked);
 // Kit start, base folder, colours, font, input reset: 0, or -1 when the kit
 // does not start.
 int StartUp(const platform::Options& options);

@@ -361,7 +361,13 @@ void ShowMessageBox(const char* text, const char* caption) {
                                detail::MainWindow()) == 0)
     return;
   if (quietMessageBoxes) return;
-  fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
+  if (title.empty()) {
+    fprintf(stderr, "%s
+", body.c_str());
+  } else {
+    fprintf(stderr, "[%s] %s
+", title.c_str(), body.c_str());
+  }
 }
 
 bool RunOpenDialog(const FileDialog& dialog, std::string* path) {

@@ -88,10 +88,22 @@ std::string MatchEntry(const std::string& hostDir, const std::string& name) {
   return name;
 }
 
-std::string ResolveHost(const std::string& gamePathUtf8) {
-  bool absolute = !gamePathUtf8.empty() && (gamePathUtf8[0] == '/' || gamePathUtf8[0] == '\\');
-  std::vector<std::string> parts =
-      absolute ? std::vector<std::string>{} : SplitComponents(CurrentDirHost());
+// A host folder's components: only '/' separates there ('\\' is a letter of a name).
+std::vector<std::string> HostComponents(const std::string& hostPath) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= hostPath.size()) {
+    size_t slash = hostPath.find('/', start);
+    if (slash == std::string::npos) slash = hostPath.size();
+    if (slash > start) parts.push_back(hostPath.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// `gamePathUtf8` ('\\' or '/' between names) below the host folder `hostBase`.
+std::string ResolveBelow(const std::string& hostBase, const std::string& gamePathUtf8) {
+  std::vector<std::string> parts = HostComponents(hostBase);
   bool onDisk = true;  // the folder built so far exists, so it can be searched
   for (const std::string& comp : SplitComponents(gamePathUtf8)) {
     if (comp == ".") continue;
@@ -105,6 +117,11 @@ std::string ResolveHost(const std::string& gamePathUtf8) {
     onDisk = onDisk && IsDir(JoinComponents(parts));
   }
   return JoinComponents(parts);
+}
+
+std::string ResolveHost(const std::string& gamePathUtf8) {
+  bool absolute = !gamePathUtf8.empty() && (gamePathUtf8[0] == '/' || gamePathUtf8[0] == '\\');
+  return ResolveBelow(absolute ? "/" : CurrentDirHost(), gamePathUtf8);
 }
 
 // '*' any run, '?' one byte; letters compare ignoring case.
@@ -132,15 +149,16 @@ bool WildMatch(const char* pattern, const char* name) {
 }
 
 // Host folders whose names Shift-JIS cannot spell (an accented letter, say)
-// reach the game lossy ('?' in place); this table turns such a spelling back
-// into the real folder.
+// reach the game lossy ('?' in place), and those holding a '\\', which the game
+// reads as a separator; this table turns such a spelling back into the real
+// folder.
 std::map<std::string, std::string>& LossyFolders() {
   static std::map<std::string, std::string> folders;
   return folders;
 }
 
-// The host form (UTF-8) of a game path, through the lossy table first.
-std::string HostOfGamePath(const std::string& sjis) {
+// The longest folder of the lossy table that begins the game path; nullptr when none.
+const std::pair<const std::string, std::string>* LossyPrefix(const std::string& sjis) {
   const std::pair<const std::string, std::string>* best = nullptr;
   for (const auto& entry : LossyFolders()) {
     const std::string& game = entry.first;
@@ -149,8 +167,29 @@ std::string HostOfGamePath(const std::string& sjis) {
       continue;
     if (best == nullptr || game.size() > best->first.size()) best = &entry;
   }
-  if (best == nullptr) return SjisToUtf8(sjis);
-  return best->second + SjisToUtf8(sjis.substr(best->first.size()));
+  return best;
+}
+
+// Where the last '\\' or '/' of a Shift-JIS path stands (npos for none); the
+// second byte of a double-byte letter may look like '\\' and is passed over.
+size_t LastSeparator(const std::string& sjis) {
+  size_t cut = std::string::npos;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    if (IsSjisLead(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size()) {
+      ++i;
+    } else if (sjis[i] == '\\' || sjis[i] == '/') {
+      cut = i;
+    }
+  }
+  return cut;
+}
+
+// The host path of a game path: a folder of the lossy table is taken as it
+// stands, only the rest is split at '\\' and '/'.
+std::string ResolveGamePath(const std::string& sjis) {
+  const auto* best = LossyPrefix(sjis);
+  if (best == nullptr) return ResolveHost(SjisToUtf8(sjis));
+  return ResolveBelow(best->second, SjisToUtf8(sjis.substr(best->first.size())));
 }
 
 // The line reader's open files.
@@ -167,7 +206,7 @@ FILE* LineFile(int file) {
 }  // namespace
 
 std::string ResolvePath(const char* path) {
-  return ResolveHost(HostOfGamePath(path != nullptr ? path : ""));
+  return ResolveGamePath(path != nullptr ? path : "");
 }
 
 bool SetCurrentDir(const char* path) {
@@ -180,6 +219,16 @@ bool SetCurrentDir(const char* path) {
 
 std::string GetCurrentDir() {
   return detail::GamePathOfHost(CurrentDirHost());
+}
+
+std::string ProgramFolder() {
+  std::vector<char> buf(4096);
+  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "";
+  std::string host(buf.data(), static_cast<size_t>(n));
+  const size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return "";
+  return detail::GamePathOfHost(slash == 0 ? "/" : host.substr(0, slash));
 }
 
 FILE* OpenFile(const char* path, const char* mode) {
@@ -201,11 +250,11 @@ bool MakeDir(const char* path) {
 std::vector<std::string> ListFiles(const char* pattern) {
   std::vector<std::string> names;
   if (pattern == nullptr) return names;
-  std::string utf8 = HostOfGamePath(pattern);
-  size_t cut = utf8.find_last_of("/\\");
-  std::string dirPart = cut == std::string::npos ? "" : utf8.substr(0, cut + 1);
-  std::string namePart = cut == std::string::npos ? utf8 : utf8.substr(cut + 1);
-  std::string hostDir = ResolveHost(dirPart);
+  std::string sjis = pattern;
+  size_t cut = LastSeparator(sjis);
+  std::string dirPart = cut == std::string::npos ? "" : sjis.substr(0, cut + 1);
+  std::string namePart = SjisToUtf8(cut == std::string::npos ? sjis : sjis.substr(cut + 1));
+  std::string hostDir = ResolveGamePath(dirPart);
   for (const std::string& entry : DirEntries(hostDir)) {
     if (!WildMatch(namePart.c_str(), entry.c_str())) continue;
     if (!IsRegular(hostDir + "/" + entry)) continue;
@@ -266,7 +315,8 @@ namespace detail {
 
 std::string GamePathOfHost(const std::string& hostPath) {
   std::string sjis = Utf8ToSjis(hostPath);
-  if (SjisToUtf8(sjis) != hostPath && LossyFolders().size() < 1024) {
+  const bool backslash = hostPath.find('\\') != std::string::npos;
+  if ((backslash || SjisToUtf8(sjis) != hostPath) && LossyFolders().size() < 1024) {
     LossyFolders()[sjis] = hostPath;
   }
   return sjis;

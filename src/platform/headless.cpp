@@ -172,15 +172,51 @@ void Deliver(const Event& e) {
   }
 }
 
-std::vector<int64_t> ParseFrameList(const std::string& list) {
-  std::vector<int64_t> frames;
+// "N,N,..." of frames >= 0; false on an empty list or a bad item.
+bool ParseFrameList(const std::string& list, std::vector<int64_t>* frames) {
+  frames->clear();
   std::istringstream in(list);
   std::string item;
   while (std::getline(in, item, ',')) {
     int64_t frame;
-    if (ParseInt(item, &frame) && frame >= 0) frames.push_back(frame);
+    if (!ParseInt(item, &frame) || frame < 0) return false;
+    frames->push_back(frame);
   }
-  return frames;
+  return !frames->empty() && list.back() != ',';
+}
+
+bool IsReadableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+// One flag that takes a value; false when the value is malformed.
+bool TakeValue(const std::string& flag, const std::string& value, Options* options) {
+  int64_t number = 0;
+  if (flag == "--frames") {
+    if (!ParseInt(value, &number) || number < 0) return false;
+    options->frameLimit = number;
+  } else if (flag == "--script") {
+    if (!IsReadableFile(value)) return false;
+    options->scriptPath = value;
+  } else if (flag == "--capture") {
+    if (value.empty()) return false;
+    options->capturePattern = value;
+  } else if (flag == "--capture-at") {
+    if (!ParseFrameList(value, &options->captureFrames)) return false;
+  } else if (flag == "--seed") {
+    if (!ParseInt(value, &number) || number < 0 || number > UINT32_MAX) return false;
+    options->seed = static_cast<uint32_t>(number), options->seedGiven = true;
+  } else {  // --desktop
+    if (!ParseSize(value, &options->desktopWidth, &options->desktopHeight)) return false;
+  }
+  return true;
+}
+
+bool TakesValue(const std::string& flag) {
+  for (const char* f : {"--frames", "--script", "--capture", "--capture-at", "--seed", "--desktop"})
+    if (flag == f) return true;
+  return false;
 }
 
 // A capture path comes from the command line: a host path, relative to the
@@ -204,44 +240,53 @@ void MakeParentFolders(const std::string& host) {
 
 Options ParseArgs(int argc, char** argv, std::vector<std::string>* rest) {
   Options options;
-  auto bad = [](const std::string& flag) {
-    std::fprintf(stderr, "bad value for %s\n", flag.c_str());
+  auto fault = [&options](const std::string& why) {
+    if (options.verdict == ArgsVerdict::Bad) return;
+    options.verdict = ArgsVerdict::Bad, options.argsError = why;
   };
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    std::string value = hasValue ? argv[i + 1] : "";
-    int64_t number = 0;
+    const std::string arg = argv[i];
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--frames" && hasValue) {
-      ++i;
-      if (ParseInt(value, &number) && number >= 0)
-        options.frameLimit = number;
-      else
-        bad(arg);
-    } else if (arg == "--script" && hasValue) {
-      ++i, options.scriptPath = value;
-    } else if (arg == "--capture" && hasValue) {
-      ++i, options.capturePattern = value;
-    } else if (arg == "--capture-at" && hasValue) {
-      ++i, options.captureFrames = ParseFrameList(value);
-    } else if (arg == "--seed" && hasValue) {
-      ++i;
-      if (ParseInt(value, &number) && number >= 0 && number <= UINT32_MAX) {
-        options.seed = static_cast<uint32_t>(number), options.seedGiven = true;
-      } else {
-        bad(arg);
+    } else if (arg == "--help" || arg == "-h") {
+      if (options.verdict == ArgsVerdict::Run) options.verdict = ArgsVerdict::Help;
+    } else if (TakesValue(arg)) {
+      if (i + 1 >= argc) {
+        fault(arg + " needs a value");
+      } else if (!TakeValue(arg, argv[++i], &options)) {
+        fault("bad value for " + arg + ": '" + argv[i] + "'");
       }
-    } else if (arg == "--desktop" && hasValue) {
-      ++i;
-      if (!ParseSize(value, &options.desktopWidth, &options.desktopHeight)) bad(arg);
     } else if (rest) {
       rest->push_back(arg);
+    } else {
+      fault("unknown flag '" + arg + "'");
     }
   }
   detail::SetPendingOptions(options);
   return options;
+}
+
+std::string UsageText(const char* program) {
+  return std::string("Usage: ") + (program ? program : "vornhale") +
+         " [FLAG...]\n"
+         "  --headless            no window and no sound device; frames are drawn as in a window\n"
+         "  --frames N            quit after N frames (N >= 0)\n"
+         "  --seed N              chance seed, 0 to 4294967295 (headless runs use 1 unless given)\n"
+         "  --script FILE         scripted input, one event a line (see docs/headless.md)\n"
+         "  --capture PATTERN     PNG path for captures; %d becomes the frame number\n"
+         "  --capture-at N,N,...  the frames to capture (0 = the first)\n"
+         "  --desktop WxH         the desktop size (headless default 1920x1080)\n"
+         "  --help                this text\n";
+}
+
+int ReportArgs(const Options& options, const char* program) {
+  if (options.verdict == ArgsVerdict::Help) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "%s: %s\n%s", program ? program : "vornhale", options.argsError.c_str(),
+               UsageText(program).c_str());
+  return 2;
 }
 
 namespace detail {

@@ -236,7 +236,9 @@ bool SavePngHost(const std::string& hostPath) {
       d[2] = static_cast<uint8_t>(s[x]);
     }
   }
-  FILE* file = std::fopen(hostPath.c_str(), "wb");
+  // Through a temporary beside it, so an interrupted run never leaves half a picture.
+  const std::string temporary = hostPath + ".part";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return false;
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -245,6 +247,8 @@ bool SavePngHost(const std::string& hostPath) {
   png.format = PNG_FORMAT_RGB;
   bool ok = png_image_write_to_stdio(&png, file, 0, rgb.data(), w * 3, nullptr) != 0;
   ok = std::fclose(file) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), hostPath.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
   return ok;
 }
 

@@ -22,7 +22,12 @@ namespace platform {
 // ---------------------------------------------------------------------------
 // Start, loop, end
 
+// What the command line asks: run, show the usage, or nothing (a fault).
+enum class ArgsVerdict { Run, Help, Bad };
+
 struct Options {
+  ArgsVerdict verdict = ArgsVerdict::Run;
+  std::string argsError;               // the fault when verdict is Bad
   bool headless = false;               // offscreen video, no audio device
   int desktopWidth = 0;                // 0: the real desktop (headless default 1920)
   int desktopHeight = 0;               // 0: the real desktop (headless default 1080)
@@ -37,8 +42,14 @@ struct Options {
 
 // Reads the layer's own flags out of argv (--headless, --frames N,
 // --script FILE, --capture PATTERN, --capture-at N[,N...], --seed N,
-// --desktop WxH). Unknown flags are left for the caller in *rest.
+// --desktop WxH, --help). Unknown flags are left for the caller in *rest;
+// with rest nullptr they are faults. A missing or malformed value is a fault.
 Options ParseArgs(int argc, char** argv, std::vector<std::string>* rest);
+// The usage text: every flag of the layer and what it does.
+std::string UsageText(const char* program);
+// For a verdict other than Run: prints the usage (to stdout for --help, after
+// the fault to stderr otherwise) and gives the exit code, 0 or 2.
+int ReportArgs(const Options& options, const char* program);
 
 // Window set-up, in the order the game calls them before Init.
 void SetWindowed(bool windowed);
@@ -184,6 +195,8 @@ void SetMousePosition(int x, int y);
 
 bool SetCurrentDir(const char* path);  // relative to the current one, or absolute
 std::string GetCurrentDir();
+// The folder of the running program's file (a game path); "" when unknown.
+std::string ProgramFolder();
 // The host path for a game path (current folder, separators, case).
 std::string ResolvePath(const char* path);
 FILE* OpenFile(const char* path, const char* mode);  // binary files

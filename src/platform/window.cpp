@@ -2,9 +2,12 @@
 // desktop-sized back buffer (an SDL surface); the window shows its top-left
 // part unscaled. Headless runs draw the same way with no window at all.
 #include <SDL.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/internal.h"
@@ -26,14 +29,34 @@ Options options;
 bool started = false;
 bool quitRequested = false;
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;  // the GPU's, when the machine has one
-SDL_Texture* shown = nullptr;      // the back buffer's copy on the GPU
 SDL_Surface* backBuffer = nullptr;
 int clientWidth = 800, clientHeight = 600;
 int64_t frames = 0;
 int64_t nextFlipUs = 0;
 SDL_AudioDeviceID audioDevice = 0;
 detail::MixHook mixHook = nullptr;
+
+// SIGINT and SIGTERM end the run as closing the window does: the handler only
+// marks it, and the frame loop ends at its next ProcessMessages. A second one
+// ends a program that no longer asks (a test, a stuck loop) at once.
+volatile std::sig_atomic_t signalled = 0;
+
+void OnSignal(int number) {
+  if (signalled) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
+  signalled = 1;
+}
+
+void CatchSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 void AudioCallback(void*, Uint8* stream, int len) {
   int frameCount = len / 4;
@@ -88,50 +111,49 @@ bool OpenWindow() {
   return window != nullptr;
 }
 
-// OpenGL done on the CPU (Mesa's llvmpipe and the like) is no GPU.
-bool SoftwareGl() {
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
-  if (!name) return false;
-  std::string s(reinterpret_cast<const char*>(name));
-  return s.find("llvmpipe") != s.npos || s.find("softpipe") != s.npos ||
-         s.find("Software") != s.npos;
+// SDL falls back to its offscreen or dummy driver when there is no display:
+// a window nobody sees, unless that driver was asked for by name.
+bool NoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0))
+    return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || strcasecmp(asked, driver) != 0;
 }
 
-// A GPU's renderer only: without one the window surface is the cheaper way.
-// The copy is 1:1, so the pixels stay ours.
-void OpenRenderer() {
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer && SoftwareGl()) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
-  if (!renderer) return;
-  shown = SDL_CreateTexture(renderer, detail::kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
-                            backBuffer->w, backBuffer->h);
-  if (!shown) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    return;
-  }
-  SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+// The drivers whose window surface is plain memory of their own (X11: shared
+// memory); the others (Wayland, KMS) need SDL's texture behind it.
+bool HasOwnWindowSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  for (const char* own : {"x11", "offscreen", "dummy"})
+    if (SDL_strcmp(driver, own) == 0) return true;
+  return false;
 }
 
+// The back buffer is copied, not blended, into the window's own surface.
+// On X11 that surface is shared memory; SDL would otherwise back it with an
+// OpenGL texture, which without a GPU is Mesa's software renderer and costs
+// more than the whole frame.
 void PresentToWindow() {
-  SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
-  if (renderer) {
-    SDL_UpdateTexture(shown, &area, backBuffer->pixels, backBuffer->pitch);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, &area, &area);
-    SDL_RenderPresent(renderer);
-    return;
-  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+  SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
+  if (surface->w > area.w || surface->h > area.h) SDL_FillRect(surface, nullptr, 0);
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_RGB888 || format == detail::kPixelFormat) &&
+      SDL_LockSurface(surface) == 0) {
+    // The same bytes per pixel (the alpha byte is unused there): rows are copied as they are.
+    const int w = std::min(area.w, surface->w), h = std::min(area.h, surface->h);
+    for (int y = 0; y < h; ++y) {
+      SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                 static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch,
+                 static_cast<size_t>(w) * 4);
+    }
+    SDL_UnlockSurface(surface);
+  } else {
+    SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+  }
   SDL_UpdateWindowSurface(window);
 }
 
@@ -191,12 +213,23 @@ int Init(const Options& given) {
   options = given;
   // Headless still starts SDL video (no window) for the keyboard tables.
   if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!ok && options.headless) ok = SDL_Init(SDL_INIT_EVENTS) == 0;
-  if (!ok) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+  if (!ok || (!options.headless && NoDisplay())) {
+    if (options.headless) {
+      std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    } else {
+      std::fprintf(stderr,
+                   "no display to open the window on (%s); run with --headless to go without\n",
+                   ok ? "is DISPLAY set?" : SDL_GetError());
+    }
+    if (ok) SDL_Quit();
     return -1;
   }
+  if (HasOwnWindowSurface()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  CatchSignals();
+  signalled = 0;
   int bw = setup.backWidth, bh = setup.backHeight;
   if (bw <= 0 || bh <= 0) GetDesktopMode(&bw, &bh, nullptr);
   clientWidth = std::max(1, setup.clientWidth), clientHeight = std::max(1, setup.clientHeight);
@@ -206,6 +239,7 @@ int Init(const Options& given) {
     End();
     return -1;
   }
+  SDL_SetSurfaceBlendMode(backBuffer, SDL_BLENDMODE_NONE);  // shown by a plain copy
   if (!options.scriptPath.empty()) {
     std::string error;
     if (!detail::LoadScriptFile(options.scriptPath, &error)) {
@@ -215,7 +249,6 @@ int Init(const Options& given) {
     }
   }
   SDL_FillRect(backBuffer, nullptr, 0xFF000000u);
-  if (!options.headless) OpenRenderer();
   // SDL starts with text input (and so the IME) on; only a typing field wants it.
   if (!options.headless) SDL_StopTextInput();
   if (!options.headless) OpenAudio();
@@ -235,10 +268,6 @@ void End() {
   silentMixMicros = -1;
   if (backBuffer) SDL_FreeSurface(backBuffer);
   backBuffer = nullptr;
-  if (shown) SDL_DestroyTexture(shown);
-  shown = nullptr;
-  if (renderer) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   started = false;
@@ -265,6 +294,7 @@ bool ProcessMessages() {
       detail::HandleInputEvent(event);
     }
   }
+  if (signalled) quitRequested = true;
   if (options.frameLimit >= 0 && frames >= options.frameLimit) return false;
   return !quitRequested;
 }

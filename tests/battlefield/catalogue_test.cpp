@@ -196,7 +196,10 @@ TEST(Magic, DuplicateIdKeepsTheFirstAndEndsTheProgram) {
   SoundMng::GetInstance()->loadPending = 0;
   const std::string path = testing::TempDir() + "magic_duplicate.csv";
   FILE* file = std::fopen(path.c_str(), "wb");
-  std::fputs("id,name\n0001075,一,甲,1,1,1,1,1\n0001075,二,乙,2,2,2,2,2\n", file);
+  std::fputs(
+      "id,name,suffix,damage,penetration,shots,range,accuracy,role\n"
+      "0001075,一,甲,1,1,1,1,1\n0001075,二,乙,2,2,2,2,2\n",
+      file);
   std::fclose(file);
   MagicMng* magic = MagicMng::GetInstance();
   ProgressMng::GetInstance()->exitRequested = 0;

@@ -268,8 +268,10 @@ TEST(ScenarioFile, HexRecordNormalisesPaddingAndOtherObjectiveFlags) {
   const Bytes sce = CompileText(kTiny);
   Bytes odd = sce;
   const size_t second = 116 + 64 + 8;  // hex (1, 0): after hex (0, 0), its objective and two runs
-  odd[second + 34] = 0xAB;             // padding
-  odd[second + 35] = 0xCD;
+  ASSERT_GT(odd.size(), second + 44);
+  // at(): g++ -O3 cannot see the size check and takes plain [] for a write past the end.
+  odd.at(second + 34) = 0xAB;  // padding
+  odd.at(second + 35) = 0xCD;
   PutInt(&odd, second + 40, 2);  // has-objective 2: none follows
   FILE* file = FileOf(odd);
   std::string error;

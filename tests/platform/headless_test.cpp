@@ -170,8 +170,11 @@ TEST_F(HeadlessTest, BadScriptLinesAreRefusedWithTheirLine) {
 
 TEST_F(HeadlessTest, ParseArgsTakesTheLayersFlagsAndLeavesTheRest) {
   const char* argv[] = {"vornhale",  "--headless",   "--frames", "30",     "--capture",
-                        "f%d.png",   "--capture-at", "5,x,29",   "--seed", "77",
-                        "--desktop", "1280x720",     "--script", "s.txt",  "--other"};
+                        "f%d.png",   "--capture-at", "5,29",     "--seed", "77",
+                        "--desktop", "1280x720",     "--script", nullptr,  "--other"};
+  const std::string script =
+      platform::SjisToUtf8(vhtest::RepoRoot()) + "/tests/programs/map_view_demo.script";
+  argv[13] = script.c_str();
   std::vector<std::string> rest;
   platform::Options o = platform::ParseArgs(15, const_cast<char**>(argv), &rest);
   EXPECT_TRUE(o.headless);
@@ -181,8 +184,17 @@ TEST_F(HeadlessTest, ParseArgsTakesTheLayersFlagsAndLeavesTheRest) {
   EXPECT_TRUE(o.seedGiven);
   EXPECT_EQ(o.seed, 77u);
   EXPECT_EQ(o.desktopWidth * 10000 + o.desktopHeight, 12800720);
-  EXPECT_EQ(o.scriptPath, "s.txt");
+  EXPECT_EQ(o.scriptPath, script);
   EXPECT_EQ(rest, std::vector<std::string>{"--other"});
+  EXPECT_EQ(o.verdict, platform::ArgsVerdict::Run);
+  // Without a place for them, other flags are faults; the first fault is the one told.
+  const char* bad[] = {"game", "--other", "--frames", "x"};
+  o = platform::ParseArgs(4, const_cast<char**>(bad), nullptr);
+  EXPECT_EQ(o.verdict, platform::ArgsVerdict::Bad);
+  EXPECT_EQ(o.argsError, "unknown flag '--other'");
+  const char* help[] = {"game", "--help", "--frames", "2"};
+  EXPECT_EQ(platform::ParseArgs(4, const_cast<char**>(help), nullptr).verdict,
+            platform::ArgsVerdict::Help);
 }
 
 TEST(ChanceTest, RangeIsInclusiveAndSeedRepeats) {

@@ -56,8 +56,8 @@ void Report(int id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> rest;
-  platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
   platform::SetBackBufferSize(1920, 1080);
   platform::SetClientSize(800, 600);
   platform::SetUserResizable(true);

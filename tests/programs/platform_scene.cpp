@@ -49,8 +49,8 @@ void DrawScene(int frame, int picture, int font) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> rest;
-  platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
   platform::SetClientSize(800, 600);
   platform::SetWindowTitle("Vornhale platform scene");
   if (platform::Init(options) != 0) return 1;

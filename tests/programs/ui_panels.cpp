@@ -104,8 +104,8 @@ void BuildScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> rest;
-  platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
   if (StartUp(options) != 0) return 1;
   GameSettingMng::GetInstance()->scrollSpeed = 15;
   BuildScreen();
