@@ -362,11 +362,9 @@ void ShowMessageBox(const char* text, const char* caption) {
     return;
   if (quietMessageBoxes) return;
   if (title.empty()) {
-    fprintf(stderr, "%s
-", body.c_str());
+    fprintf(stderr, "%s\n", body.c_str());
   } else {
-    fprintf(stderr, "[%s] %s
-", title.c_str(), body.c_str());
+    fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
   }
 }
 
