@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kTitleStep = 1000;
 constexpr int kEndingTop = -30;
 constexpr int kEndingBottom = 800;
 

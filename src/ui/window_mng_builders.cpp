@@ -136,11 +136,6 @@ Window* WindowMng::CreateConfirmWindow() {
   return confirm;
 }
 
-Window* WindowMng::CreateMessageWindow(int) {
-  if (messageWindow != nullptr) return messageWindow;
-  return OpenPopUp(messageWindow, FullScreen(new MessageWindow));
-}
-
 Window* WindowMng::CreateUnitDataWindow(int) {
   if (unitDataWindow != nullptr) return unitDataWindow;
   return OpenPopUp(unitDataWindow, FullScreen(new UnitDataWindow));
