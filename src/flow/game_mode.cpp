@@ -201,7 +201,9 @@ void OpenBattleMap(const Step& step) {
 }
 
 void Run(const Step& step) {
-  GameSettingMng* settings = GameSettingMng::GetInstance();
+  // Named first: a message table that is empty or missing ends at once and
+  // asks for the following step while its window is being built.
+  if (step.next != kStepUnchanged) GameSettingMng::GetInstance()->nextStep = step.next;
   SceneMng* scenes = SceneMng::GetInstance();
   switch (step.act) {
     case Act::Event:
@@ -255,7 +257,6 @@ void Run(const Step& step) {
       ShowEvent(step);
       break;
   }
-  if (step.next != kStepUnchanged) settings->nextStep = step.next;
 }
 
 template <size_t N>
