@@ -7,6 +7,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "battlefield/catalogue_unit.h"
+#include "battlefield/map_chip.h"
+#include "battlefield/map_chip_mng.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
 #include "flow/message_mng.h"
@@ -213,6 +218,118 @@ TEST(BriefingFiles, OnlyTheFormationStepsOfTheStoryHaveOne) {
   EXPECT_EQ(GetFormationBriefingFile(), "operation02.csv");
   settings->gameMode.Reset();
   settings->currentStep = settings->requestedStep = settings->nextStep = 0;
+}
+
+}  // namespace
+
+namespace {
+
+CatalogueUnit* Rifles() {
+  static CatalogueUnit type;
+  type.type = 1;
+  type.men = 10;
+  type.size = 2;
+  type.movePoints = 10;
+  return &type;
+}
+
+// Two hexes: column 0 belongs to side 0's deployment area, column 1 to side 1's.
+class Deployment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vhtest::EnsureHeadless();
+    vhtest::ResetBattle();
+    MapChipMng* map = MapChipMng::GetInstance();
+    map->columns = 2;
+    map->rows = 1;
+    for (int x = 0; x < 2; ++x) {
+      sp<MapChip> hex(new MapChip);
+      hex->column = x;
+      hex->owner = x;
+      map->grid[HexIndex(x, 0)] = hex;
+    }
+    OperationMng* operation = OperationMng::GetInstance();
+    operation->Reset();
+    operation->phaseLimit = 9;
+    operation->deploying = 1;
+  }
+  void TearDown() override {
+    GameSettingMng* settings = GameSettingMng::GetInstance();
+    settings->gameMode.Reset();
+    settings->currentStep = settings->requestedStep = settings->nextStep = 0;
+    ProgressMng::GetInstance()->mainQueue.clear();
+    vhtest::ResetBattle();
+  }
+  Unit* Place(int side, int column) {
+    sp<Unit> unit(new Unit);
+    unit->type = Rifles();
+    unit->side = side;
+    unit->PlaceOnHex(MapChipMng::GetInstance()->GetChip(column, 0).Get());
+    UnitMng::GetInstance()->OnMapList(side).push_back(unit);
+    return unit.Get();
+  }
+};
+
+TEST_F(Deployment, OnlyUndeployedUnitsOutsideTheirSidesHexesMakeItInvalid) {
+  StoryMode story;
+  PBEMMode mail;
+  EXPECT_TRUE(story.IsDeploymentValid(0));  // no units at all
+  Unit* blue = Place(0, 1);
+  EXPECT_FALSE(story.IsDeploymentValid(0));
+  EXPECT_FALSE(mail.IsDeploymentValid(0));
+  blue->deployed = 1;  // placed by the scenario: it stays where it is
+  EXPECT_TRUE(story.IsDeploymentValid(0));
+  Place(1, 0);
+  EXPECT_TRUE(story.IsDeploymentValid(1)) << "the story checks side 0 only";
+  EXPECT_FALSE(mail.IsDeploymentValid(1));
+  EXPECT_FALSE(mail.IsDeploymentValid(2)) << "any other side is side 1";
+}
+
+TEST_F(Deployment, StoryEndsItForSideZeroOnlyAndStartsPhaseOne) {
+  GameSettingMng::GetInstance()->gameMode.Reset(new StoryMode);
+  Unit* blue = Place(0, 0);
+  Unit* red = Place(1, 1);
+  OperationMng* operation = OperationMng::GetInstance();
+  GameSettingMng::GetInstance()->gameMode->FinishDeployment(1);
+  EXPECT_EQ(operation->deploying, 1);
+  EXPECT_EQ(operation->phase, 0);
+  GameSettingMng::GetInstance()->gameMode->FinishDeployment(0);
+  EXPECT_EQ(operation->deploying, 0);
+  EXPECT_EQ(operation->phase, 1);
+  EXPECT_EQ(operation->sideToMove, 0);
+  EXPECT_EQ(blue->deployed, 1);
+  EXPECT_EQ(red->deployed, 1);
+}
+
+TEST_F(Deployment, PlayByMailSideOneOnlyHandsOverSideZeroMarksBoth) {
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  settings->gameMode.Reset(new PBEMMode);
+  settings->currentStep = settings->requestedStep = 5;
+  settings->nextStep = 65;
+  Unit* red = Place(1, 1);
+  OperationMng* operation = OperationMng::GetInstance();
+  settings->gameMode->FinishDeployment(1);
+  EXPECT_EQ(settings->requestedStep, 65);
+  EXPECT_EQ(operation->deploying, 1);
+  EXPECT_EQ(operation->phase, 0);
+  EXPECT_EQ(red->deployed, 0);
+  settings->requestedStep = 5;
+  settings->nextStep = 7;
+  settings->gameMode->FinishDeployment(0);
+  EXPECT_EQ(operation->phase, 1);
+  EXPECT_EQ(operation->deploying, 0);
+  EXPECT_EQ(red->deployed, 1);
+  EXPECT_EQ(settings->requestedStep, 5) << "no turn file while the deployment ends";
+}
+
+TEST(ComputerOpponent, PlaysInTheStoryAndTheSingleBattleOnly) {
+  StoryMode story;
+  SingleMode single;
+  PBEMMode mail;
+  EXPECT_TRUE(story.HasComputerOpponent());
+  EXPECT_TRUE(single.HasComputerOpponent());
+  EXPECT_FALSE(mail.HasComputerOpponent());
+  GameSettingMng::GetInstance()->nextStep = 0;
 }
 
 }  // namespace
