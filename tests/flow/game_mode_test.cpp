@@ -19,6 +19,7 @@
 #include "flow/operation_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
+#include "support/battle_field.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 #include "ui/window_mng.h"
@@ -224,15 +225,6 @@ TEST(BriefingFiles, OnlyTheFormationStepsOfTheStoryHaveOne) {
 
 namespace {
 
-CatalogueUnit* Rifles() {
-  static CatalogueUnit type;
-  type.type = 1;
-  type.men = 10;
-  type.size = 2;
-  type.movePoints = 10;
-  return &type;
-}
-
 // Two hexes: column 0 belongs to side 0's deployment area, column 1 to side 1's.
 class Deployment : public ::testing::Test {
  protected:
@@ -260,14 +252,7 @@ class Deployment : public ::testing::Test {
     ProgressMng::GetInstance()->mainQueue.clear();
     vhtest::ResetBattle();
   }
-  Unit* Place(int side, int column) {
-    sp<Unit> unit(new Unit);
-    unit->type = Rifles();
-    unit->side = side;
-    unit->PlaceOnHex(MapChipMng::GetInstance()->GetChip(column, 0).Get());
-    UnitMng::GetInstance()->OnMapList(side).push_back(unit);
-    return unit.Get();
-  }
+  Unit* Place(int side, int column) { return vhtest::PlacePlainUnit(side, column); }
 };
 
 TEST_F(Deployment, OnlyUndeployedUnitsOutsideTheirSidesHexesMakeItInvalid) {
