@@ -270,10 +270,19 @@ TEST_F(Scenes, RaisingASkillAsksFirstAndIsRefusedWithoutPointsOrAtLevelThree) {
   ASSERT_NE(confirm, nullptr);
   ASSERT_TRUE(confirm->yesEffect);
   EXPECT_EQ(player->skills[0], 1);  // nothing before the yes
-  confirm->yesEffect->Apply();
+  ProgressMng::GetInstance()->mainQueue.clear();
+  FirstOf<NoButtonObject>(confirm)->OnLeftClick(0, 0);
+  ProgressMng::ApplyQueue(ProgressMng::GetInstance()->mainQueue);
+  EXPECT_EQ(windows->confirmWindow, nullptr);
+  EXPECT_EQ(player->skills[0], 1);
+  infantry->OnLeftClick(0, 0);
+  confirm = dynamic_cast<ConfirmWindow*>(windows->confirmWindow);
+  ASSERT_NE(confirm, nullptr);
+  FirstOf<YesButtonObject>(confirm)->OnLeftClick(0, 0);
+  ProgressMng::ApplyQueue(ProgressMng::GetInstance()->mainQueue);
+  EXPECT_EQ(windows->confirmWindow, nullptr);
   EXPECT_EQ(player->skills[0], 2);
   EXPECT_EQ(player->skillPoints, 0);
-  windows->RemoveConfirmWindow();
   player->skills[0] = 3;
   player->skillPoints = 5;
   infantry->OnLeftClick(0, 0);
