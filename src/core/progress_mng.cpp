@@ -155,11 +155,7 @@ void ProgressMng::Update() {
       operation->OnBattleFinished();
     }
   }
-  GameSettingMng* settings = GameSettingMng::GetInstance();
-  if (settings->requestedStep != settings->currentStep) {
-    settings->currentStep = settings->requestedStep;
-    if (sp<GameMode> mode = settings->GetGameMode()) mode->Progress();
-  }
+  RunRequestedStep(GameSettingMng::GetInstance());
   scenes->Update();
 }
 

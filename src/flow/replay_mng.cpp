@@ -23,6 +23,19 @@ void ReplayMng::Save(FILE*) {}
 void ReplayMng::Load(FILE*) {}
 void ReplayMng::PrepareReplay() {}
 
+void ReplayMng::SnapshotUnits() {}
+void ReplayMng::SnapshotChips() {}
+
+void ReplayMng::Reset() {
+  recordEvents.clear();
+  units.clear();
+  active = 0;
+  sequenceKey = 0;
+  playKey = 0;
+  frameCounter = 0;
+  paused = 0;
+}
+
 void ReplayMng::Record(Effect* effect) {
   recordEvents.emplace(sequenceKey, sp<Effect>(effect));
 }

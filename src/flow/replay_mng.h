@@ -25,6 +25,12 @@ class ReplayMng {
   void Save(FILE* file);
   void Load(FILE* file);
   void PrepareReplay();
+  // Forgets the recorded and replayed phase (the title scene's entry).
+  void Reset();
+  // The start of the replayed phase: copies of the units and of the hexes.
+  // Minimal until the replay proper: nothing is copied yet.
+  void SnapshotUnits();
+  void SnapshotChips();
   // Minimal for the moves and mines: keeps an event of the phase under the
   // current step key (the replay proper plays them).
   void Record(Effect* effect);

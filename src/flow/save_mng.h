@@ -10,6 +10,12 @@ class SaveMng {
   static SaveMng* GetInstance();
   virtual ~SaveMng();
 
+  // The play-by-e-mail turn files (the first player's army; a phase).
+  // Minimal until the save files: nothing is written, false is returned and
+  // the player is told.
+  bool WritePBEMFormationTurn();
+  bool WritePBEMBattleTurn();
+
   FILE* file = nullptr;
   uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."
 

@@ -1,8 +1,14 @@
 #include "flow/scenario_selection.h"
 
+#include "flow/formation_mng.h"
+
 ScenarioSelection* ScenarioSelection::GetInstance() {
   static ScenarioSelection instance;
   return &instance;
 }
 
 ScenarioSelection::~ScenarioSelection() = default;
+
+void ScenarioSelection::TakeFormations() {
+  armyList = FormationMng::GetInstance()->formations;
+}

@@ -15,6 +15,9 @@ class ScenarioSelection {
   static ScenarioSelection* GetInstance();
   virtual ~ScenarioSelection();
 
+  // The first player's army from the formation screen into the scenario.
+  void TakeFormations();
+
   std::string scenarioName;  // file name in the scenario folder
   // Minimal for the army creation: the first player's army (side 0).
   std::map<int, sp<Formation>> armyList;  // by catalogue id

@@ -16,7 +16,6 @@ class MessageText;
 constexpr int kFormationCategories = 9;
 constexpr int kBriefingCategory = 8;
 
-class MessageWindow : public Window {};
 class UnitDataWindow : public Window {};
 class ConfigWindow : public Window {};
 class InputPasswordWindow : public Window {};

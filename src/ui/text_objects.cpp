@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/battlefield_effects.h"
+#include "combat/interface_effects.h"
 #include "core/delegate.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
@@ -13,13 +14,14 @@
 #include "flow/message_text.h"
 #include "flow/scenario_selection.h"
 #include "media/screen_mng.h"
+#include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "ui/popup_windows.h"
 #include "ui/screen_windows.h"
 #include "ui/window_mng.h"
 
 namespace {
 
-constexpr int kTitleStep = 1000;
 constexpr int kEndingTop = -30;
 constexpr int kEndingBottom = 800;
 
@@ -39,6 +41,13 @@ void StartWithScenario(const std::string& scenarioName) {
   for (int i = 0; i < kFormationRights; ++i) formations->rights[i] = formations->minimumRights[i];
   GameSettingMng* settings = GameSettingMng::GetInstance();
   settings->requestedStep = settings->nextStep;
+}
+
+void QueueRemoveConfirmWindow() {
+  auto* effect = new ApplyDelegateEffect;
+  effect->delegate = sp<DelegateBase>(
+      Delegate<WindowMng>::Create(WindowMng::GetInstance(), &WindowMng::RemoveConfirmWindow));
+  ProgressMng::GetInstance()->AddEffect(effect);
 }
 
 }  // namespace
@@ -79,6 +88,28 @@ void AutoCenteringStringObject::PlaceCentered(int newY) {
 
 void AutoCenteringStringObject::DrawHover(double, double, double originX, double originY) {
   DrawHoverText(originX, originY);
+}
+
+void YesNoButtonObject::UpdateSize() {
+  MeasureText(this, 24.0);
+}
+
+void YesNoButtonObject::DrawHover(double, double, double originX, double originY) {
+  DrawHoverText(originX, originY);
+}
+
+void YesButtonObject::OnLeftClick(double, double) {
+  WindowMng* windows = WindowMng::GetInstance();
+  if (auto* confirm = dynamic_cast<ConfirmWindow*>(windows->confirmWindow)) {
+    if (confirm->yesEffect) ProgressMng::GetInstance()->AddSharedEffect(confirm->yesEffect);
+  }
+  QueueRemoveConfirmWindow();
+  QueueForceSound(sound_effect::Decide);
+}
+
+void NoButtonObject::OnLeftClick(double, double) {
+  QueueRemoveConfirmWindow();
+  QueueForceSound(sound_effect::Refusal);
 }
 
 void TitleEntryObject::UpdateSize() {

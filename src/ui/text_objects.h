@@ -26,7 +26,22 @@ class ClickableStringObject : public StringObject {
 };
 
 class RightClickableStringObject : public ClickableStringObject {};
-class YesNoButtonObject : public ClickableStringObject {};
+class YesNoButtonObject : public ClickableStringObject {
+ public:
+  void UpdateSize() override;
+  void DrawHover(double scrollX, double scrollY, double originX, double originY) override;
+};
+
+// The confirm window's answers: YES runs its effect, both close it.
+class YesButtonObject : public YesNoButtonObject {
+ public:
+  void OnLeftClick(double originX, double originY) override;
+};
+
+class NoButtonObject : public YesNoButtonObject {
+ public:
+  void OnLeftClick(double originX, double originY) override;
+};
 
 // A line centred on the screen.
 class AutoCenteringStringObject : public ClickableStringObject {

@@ -54,6 +54,11 @@ class WindowMng {
   // The battle screen: map view, replay, menu, log and minimap panels, and
   // in a play-by-e-mail game the password window on top.
   void BuildTacticsScreen();
+  // The title with its four entries, the start settings of a story game,
+  // and the credits.
+  void BuildTitleScreen();
+  void BuildPreSettingScreen();
+  void BuildEndingScreen();
 
   // Removers (the six that return void with no argument also serve as
   // delegate targets of queued effects).

@@ -133,12 +133,20 @@ Window* WindowMng::CreateConfirmWindow() {
   caption->x = bx + 10;
   caption->y = by + 10;
   confirm->AddChild(caption);
+  auto answer = [&](YesNoButtonObject* button, const char* label, int dx) {
+    button->SetText(label);
+    button->font = fontHandle24;
+    button->textColor = colorBlack;
+    button->hoverColor = colorRed;
+    button->x = bx + dx;
+    button->y = by + 55;
+    button->UpdateSize();
+    return confirm->AddChild(button);
+  };
+  answer(new YesButtonObject, "YES", 15);
+  answer(new NoButtonObject, "NO", 105);
+  confirm->noButton = confirm->children.back();
   return confirm;
-}
-
-Window* WindowMng::CreateMessageWindow(int) {
-  if (messageWindow != nullptr) return messageWindow;
-  return OpenPopUp(messageWindow, FullScreen(new MessageWindow));
 }
 
 Window* WindowMng::CreateUnitDataWindow(int) {

@@ -14,8 +14,11 @@
 #include "core/input.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
+#include "flow/game_mode.h"
 #include "flow/operation_mng.h"
 #include "flow/replay_mng.h"
+#include "flow/scene_class.h"
+#include "flow/scene_mng.h"
 #include "media/sound_mng.h"
 #include "support/headless.h"
 #include "ui/hex_window.h"
@@ -128,8 +131,24 @@ TEST_F(Queues, OutsideABattleTheDeferredQueueNeverRuns) {
   EXPECT_EQ(progress->deferredQueue.size(), 1u);
 }
 
+// Takes every step and runs none: only the step change itself is watched.
+class AnyStepMode : public GameMode {
+ public:
+  int GetKind() override { return 0; }
+  bool HasStep(int) const override { return true; }
+};
+
+class QuietScene : public SceneClass {
+ public:
+  void Enter() override {}
+};
+
 TEST_F(Queues, WhileLoadsPendNothingElseHappensNotEvenAStepChange) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
+  settings->gameMode.Reset(new AnyStepMode);
+  SceneMng* scenes = SceneMng::GetInstance();
+  scenes->currentScene.Reset(new QuietScene);
+  scenes->nextScene = scenes->currentScene.Get();
   const int before = settings->currentStep;
   settings->requestedStep = before + 1;
   LoadingMng::GetInstance()->pendingCount = 1;
@@ -141,6 +160,9 @@ TEST_F(Queues, WhileLoadsPendNothingElseHappensNotEvenAStepChange) {
   progress->Update();
   EXPECT_EQ(applied, (std::vector<std::string>{"waits"}));
   EXPECT_EQ(settings->currentStep, before + 1);
+  settings->gameMode.Reset();
+  scenes->currentScene.Reset();
+  scenes->nextScene = nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "flow/player_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "support/battle_field.h"
 #include "support/battle_reset.h"
 
 namespace {
@@ -36,21 +37,11 @@ void OpenRow() {
 }
 
 CatalogueUnit* Infantry() {
-  static CatalogueUnit type;
-  type.type = 1;
-  type.men = 10;
-  type.size = 2;
-  type.movePoints = 10;
-  return &type;
+  return vhtest::PlainInfantry();
 }
 
 Unit* Place(int side, int x) {
-  sp<Unit> unit(new Unit);
-  unit->type = Infantry();
-  unit->side = side;
-  unit->PlaceOnHex(MapChipMng::GetInstance()->GetChip(x, 0).Get());
-  UnitMng::GetInstance()->OnMapList(side).push_back(unit);
-  return unit.Get();
+  return vhtest::PlacePlainUnit(side, x);
 }
 
 std::vector<int> MusicQueued() {

@@ -188,4 +188,22 @@ Unit* FindUnit(int id) {
   return nullptr;
 }
 
+CatalogueUnit* PlainInfantry() {
+  static CatalogueUnit type;
+  type.type = 1;
+  type.men = 10;
+  type.size = 2;
+  type.movePoints = 10;
+  return &type;
+}
+
+Unit* PlacePlainUnit(int side, int column) {
+  sp<Unit> unit(new Unit);
+  unit->type = PlainInfantry();
+  unit->side = side;
+  unit->PlaceOnHex(MapChipMng::GetInstance()->GetChip(column, 0).Get());
+  UnitMng::GetInstance()->OnMapList(side).push_back(unit);
+  return unit.Get();
+}
+
 }  // namespace vhtest

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CatalogueUnit;
 class Unit;
 
 namespace scenario {
@@ -32,5 +33,10 @@ Unit* FindUnit(int id);
 std::string ReadRepoText(const std::string& path);
 // Empties the unit lists, the hexes and the sight.
 void ClearBattleField();
+
+// A plain infantry type of no catalogue: 10 men, size 2, 10 move points.
+CatalogueUnit* PlainInfantry();
+// A new unit of that type on hex (column, row 0), in its side's on-map list.
+Unit* PlacePlainUnit(int side, int column);
 
 }  // namespace vhtest

@@ -8,6 +8,7 @@
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "flow/scene_mng.h"
 #include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/internal.h"
@@ -35,6 +36,10 @@ void StartUi() {
   SoundMng::GetInstance();
   for (int i = 0; i < 100 && IsLoadPending(); ++i) LoadingMng::GetInstance()->Update();
   WindowMng::GetInstance()->ClearWindows();
+  // No scene switch: the test's own panels stay on screen.
+  SceneMng* scenes = SceneMng::GetInstance();
+  scenes->nextScene = scenes->currentScene.Get();
+  scenes->fadeCounter = 0;
   ScreenMng::GetInstance()->Reset();
   ProgressMng::GetInstance()->mainQueue.clear();
   // Two quiet frames so that no event is left over from an earlier test.

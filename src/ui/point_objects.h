@@ -1,0 +1,33 @@
+// The point displays and skill rows of the pre-setting and formation
+// screens: the free points, one skill's level, and the reset of the skills.
+#pragma once
+
+#include "ui/text_objects.h"
+
+// A label and a bound int, drawn "%s %d" whenever the panel is drawn.
+class ShowRemainPointObject : public Object {
+ public:
+  ShowRemainPointObject(const char* label, int* points);
+  void Draw(double scrollX, double scrollY, double originX, double originY) override;
+};
+
+// A skill's label and the picture of its level; a click raises the skill
+// after the confirm window's yes (`value` is the skill index).
+class ShowSkillPointObject : public ClickableStringObject {
+ public:
+  ShowSkillPointObject(const char* label, int skill);
+  void UpdateSize() override;
+  void Draw(double scrollX, double scrollY, double originX, double originY) override;
+  void DrawHover(double scrollX, double scrollY, double originX, double originY) override;
+  void OnLeftClick(double originX, double originY) override;
+  // A skill may be raised: a free point and a level below 3.
+  bool CanRaise() const;
+};
+
+// Gives every spent skill point back.
+class ResetSkillPointObject : public ClickableStringObject {
+ public:
+  void UpdateSize() override;
+  void DrawHover(double scrollX, double scrollY, double originX, double originY) override;
+  void OnLeftClick(double originX, double originY) override;
+};
