@@ -278,6 +278,8 @@ class FrameDriver : public Queues {
     Queues::SetUp();
     for (int i = 0; i < 100 && IsLoadPending(); ++i) LoadingMng::GetInstance()->Update();
     WindowMng::GetInstance()->ClearWindows();
+    // A scene switch left fading by an earlier test would hold the input back.
+    SceneMng::GetInstance()->fadeCounter = 0;
     ticks.clear();
   }
   void TearDown() override {
