@@ -7,6 +7,7 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
+#include "flow/formation_mng.h"
 #include "flow/message_mng.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
@@ -212,10 +213,13 @@ void Run(const Step& step) {
     case Act::PreSetting:
       scenes->RequestScene(new PreSettingSceneClass);
       break;
-    case Act::FirstBattle:
-      // The default army and its points come with the purchase rules.
+    case Act::FirstBattle: {
+      FormationMng* army = FormationMng::GetInstance();
+      army->SetDefaultFormations();
+      army->UpdatePoints();
       OpenBattleMap(step);
       break;
+    }
     case Act::Battle:
       OpenBattleMap(step);
       break;

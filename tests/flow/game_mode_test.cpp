@@ -14,9 +14,11 @@
 #include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
+#include "flow/formation_mng.h"
 #include "flow/message_mng.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
+#include "flow/player_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/battle_field.h"
@@ -318,3 +320,19 @@ TEST(ComputerOpponent, PlaysInTheStoryAndTheSingleBattleOnly) {
 }
 
 }  // namespace
+
+// The first battle of a story goes in with the nation's starting army and
+// rights alone, its cost taken from the points.
+TEST_F(StepMachine, TheFirstStoryBattleTakesTheStartingArmy) {
+  PlayerMng::GetInstance()->nation = 0;
+  FormationMng* army = FormationMng::GetInstance();
+  for (int& right : army->rights) right = 7;
+  army->remainingPoints = -1;
+  settings->gameMode.Reset(new StoryMode);
+  Run(4);
+  EXPECT_EQ(army->rights[0], 0);
+  EXPECT_EQ(army->rights[1], 1);
+  EXPECT_EQ(army->remainingPoints,
+            PlayerMng::GetInstance()->formationPoints - army->GetSpentPoints());
+  WindowMng::GetInstance()->ClearWindows();
+}
