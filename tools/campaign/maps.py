@@ -69,6 +69,7 @@ def s02():
     m.objective(12, 13, 0, 50, 1)  # south ford
     m.objective(14, 9, 1, 80, 1)  # the stone bridge
     m.objective(20, 9, 0, 120, 1)  # the town of Razbel
+    m.objective(5, 3, 0, 40, 0)  # our camp in the west wood
     m.unit(I_HQ, 1, 22, 9, orders=STAND)
     m.group(I_INF, 1, [(15, 8), (15, 10), (14, 4), (14, 13)], HOLD)
     m.group(I_INF, 1, [(19, 8), (20, 10)], STAND)
@@ -251,6 +252,7 @@ def s09():
     m.objective(18, 4, 0, 100, 1)  # the old castle
     m.objective(9, 6, 0, 40, 1)  # north bridge
     m.objective(8, 12, 0, 40, 1)  # south bridge
+    m.objective(3, 4, 0, 40, 0)  # our camp in the west park
     m.unit(I_HQ, 1, 18, 5, orders=STAND)
     m.group(I_INF, 1, [(10, 6), (9, 12), (13, 8), (15, 10), (17, 4)], HOLD)
     m.group(I_ENG, 1, [(12, 10)], STAND)
