@@ -140,6 +140,8 @@ class Map:
                     if self.inside(nx, ny) and self.rand.random() < 0.5:
                         self.terrain[ny][nx] = "s"
                         self.extras[ny][nx] = 0
+        for x, y in list(fords) + list(bridges):
+            assert (x, y) in hexes, (self.name, "crossing off the river", x, y)
         for x, y in fords:
             self.terrain[y][x] = "s"
         for x, y in bridges:

@@ -271,7 +271,7 @@ def s10():
         for x in range(22):
             m.terrain[y][x] = "k" if (x + y) % 5 == 0 else "r"
             m.height[y][x] = 2
-    m.river([(0, 24), (8, 23), (14, 25), (21, 24)], bridges=[(14, 25)], fords=[(5, 24)])
+    m.river([(0, 24), (8, 23), (14, 25), (21, 24)], bridges=[(14, 25)], fords=[(6, 23)])
     m.hill((16, 8), 5, 4, top="k")  # the watchtower crag
     m.woods((5, 34), 3)
     m.woods((16, 44), 3)
@@ -289,10 +289,11 @@ def s10():
     m.group(I_ICE, 1, [(16, 12)], SHELL)
     m.unit(I_LEOPARD, 1, 8, 18, orders=SCOUT)
     # The legend's columns wait beyond the battle's end; only the extension calls them.
-    m.group(I_DRAGON, 1, [(14, 1), (18, 1)], SHELL, arrival=99)
-    m.group(I_CRUSH, 1, [(10, 2), (16, 2), (20, 3)], ASSAULT, arrival=99)
-    m.group(I_HEAVY, 1, [(12, 4), (6, 4)], ASSAULT, arrival=99)
-    m.group(I_INF, 1, [(2, 8), (8, 8), (20, 8)], ASSAULT, arrival=99)
+    # They come in on the top rows, away from the objectives the army fights for.
+    m.group(I_DRAGON, 1, [(14, 0), (18, 0)], SHELL, arrival=99)
+    m.group(I_CRUSH, 1, [(10, 0), (16, 1), (20, 1)], ASSAULT, arrival=99)
+    m.group(I_HEAVY, 1, [(12, 1), (6, 0)], ASSAULT, arrival=99)
+    m.group(I_INF, 1, [(2, 0), (4, 1), (8, 1)], ASSAULT, arrival=99)
     # Our rear guard holds the road to the south-west corner.
     m.group(P_INF, 0, [(3, 55), (5, 53), (7, 51)], None, arrival=99)
     m.group(P_FIRE, 0, [(2, 57)], None, arrival=99)
@@ -376,9 +377,9 @@ def s13():
         m.objective(x, y, 1, 100, 0)  # the seal stones
     m.unit(J_HQ, 1, 25, 11, orders=STAND)
     m.group(J_GUARD, 1, [(22, 8), (22, 14), (21, 11)], ASSAULT)
-    m.group(J_CRUSH, 1, [(19, 6), (19, 16)], ASSAULT)
+    m.group(J_CRUSH, 1, [(22, 5), (22, 17)], ASSAULT)
     m.group(J_DRAGON, 1, [(24, 6), (24, 16)], SHELL)
-    m.group(J_OWL, 1, [(17, 11)], SCOUT)
+    m.group(J_OWL, 1, [(23, 11)], SCOUT)
     m.group(J_BEAST, 1, [(25, 4), (25, 18), (25, 11)], ASSAULT, arrival=4)
     m.group(J_HEAVY, 1, [(25, 7), (25, 15)], ASSAULT, arrival=8)
     m.group(J_INF, 1, [(25, 2), (25, 9), (25, 13), (25, 20)], ASSAULT, arrival=10)
@@ -387,16 +388,16 @@ def s13():
 
 def single_meadow():
     m = Map("Single: the meadow of two mills", 20, 16, 8)
-    m.river([(10, 0), (9, 8), (10, 15)], bridges=[(9, 4), (10, 11)])
+    m.river([(10, 0), (9, 8), (10, 15)], bridges=[(10, 4), (9, 11)])
     m.town((4, 4), 1)
     m.town((15, 11), 1)
     m.woods((15, 3), 2)
     m.woods((4, 12), 1)
-    m.road([(0, 4), (4, 4), (9, 4), (15, 11), (19, 11)])
+    m.road([(0, 4), (4, 4), (10, 4), (15, 11), (19, 11)])
     west_zone(m, 4)
     m.zone(1, m.rect(16, 0, 19, 15))
-    m.objective(9, 4, 0, 50, 2)
-    m.objective(10, 11, 0, 50, 2)
+    m.objective(10, 4, 0, 50, 2)
+    m.objective(9, 11, 0, 50, 2)
     m.objective(15, 11, 0, 100, 1)
     m.objective(4, 4, 0, 100, 0)
     m.unit(I_HQ, 1, 18, 11, orders=STAND)
