@@ -267,6 +267,34 @@ class Checker:
         return m
 
     @staticmethod
+    def neighbours(x, y):
+        odd = y & 1
+        dx = ((-1, 0, -1, 1, -1, 0), (0, 1, -1, 1, 0, 1))[odd]
+        dy = (-1, -1, 0, 0, 1, 1)
+        return [(x + dx[i], y + dy[i]) for i in range(6)]
+
+    def check_way_in(self, m, where, water):
+        """The army is lined up on column 0: from every hex there even a beast, which
+        climbs and drops at most two levels a step, must reach the deployment area."""
+        hexes = m["hexes"]
+        start = [(0, y) for y in range(m["rows"])]
+        stuck = []
+        for h in start:
+            reach, queue = {h}, [h]
+            while queue and not any(hexes[r]["owner"] == 0 for r in reach):
+                x, y = queue.pop()
+                for n in self.neighbours(x, y):
+                    if n in hexes and n not in reach and n not in water and \
+                            abs(hexes[n]["height"] - hexes[(x, y)]["height"]) <= 2:
+                        reach.add(n)
+                        queue.append(n)
+            if not any(hexes[r]["owner"] == 0 for r in reach):
+                stuck.append(h[1])
+        if stuck:
+            self.fault(where, f"a beast lined up on column 0 (rows {stuck}) cannot reach the "
+                              "deployment area")
+
+    @staticmethod
     def category(type_id):
         code = (type_id // 10000) % 100
         table = {0: 6, 1: 0, 2: 1, 3: 1, 4: 1, 5: 1, 6: 2, 7: 2, 8: 2, 9: 3, 10: 4, 11: 4,
@@ -318,6 +346,15 @@ class Checker:
             wet = [y for (x, y) in water if x == 0]
             if wet:
                 self.fault(where, f"water on column 0 (rows {sorted(wet)}), where the army lines up")
+        if folder != "pbemscenario":
+            self.check_way_in(m, where, water)
+        for u in m["units"]:
+            h = (int(u["x"]), int(u["y"]))
+            if u["side"] == 1 and u["arrival"] == 0 and h in deploy0:
+                self.fault(where, f"side 1's unit {u['id']} stands in side 0's deployment area")
+            if u["arrival"] > m["turns"] and operation != 10:
+                self.fault(where, f"unit {u['id']} arrives in turn {u['arrival']}, after the "
+                                  f"battle's {m['turns']} turns")
         objs = m["objectives"]
         for o in objs:
             if (o["x"], o["y"]) in water:
@@ -404,8 +441,8 @@ def _set_int(path, offset, value):
         f.write(struct.pack("<i", value))
 
 
-def _objective_offset(path, index):
-    """Byte offset of the owner field of the index-th objective of a map."""
+def _hex_records(path):
+    """(x, y, offset of the record, offset of its objective's owner or None) per hex."""
     with open(path, "rb") as f:
         data = f.read()
     count = struct.unpack_from("<i", data, 16)[0]
@@ -416,22 +453,31 @@ def _objective_offset(path, index):
         pos += 28 if has == 1 else 0
     cols, rows = struct.unpack_from("<2d", data, pos)
     pos += 32
-    seen = 0
-    for _ in range(int(cols) * int(rows)):
-        pos += 16 + 16 + 4 + 4
-        has = struct.unpack_from("<i", data, pos)[0]
-        pos += 4
-        if has == 1:
-            if seen == index:
-                return pos + 8
-            seen += 1
-            pos += 16
-        pos += 4
-        total = 0
-        while total < 10000:
-            total += struct.unpack_from("<i", data, pos)[0]
+    for x in range(int(cols)):
+        for y in range(int(rows)):
+            record = pos
+            pos += 40
+            has = struct.unpack_from("<i", data, pos)[0]
             pos += 4
-    raise ValueError("no such objective")
+            owner = None
+            if has == 1:
+                owner = pos + 8
+                pos += 16
+            pos += 4
+            total = 0
+            while total < 10000:
+                total += struct.unpack_from("<i", data, pos)[0]
+                pos += 4
+            yield x, y, record, owner
+
+
+def _objective_offset(path, index):
+    owners = [o for _, _, _, o in _hex_records(path) if o is not None]
+    return owners[index]
+
+
+def _height_offset(path, x, y):
+    return next(r for hx, hy, r, _ in _hex_records(path) if (hx, hy) == (x, y)) + 20
 
 
 def _rewrite(path, old, new):
@@ -453,6 +499,10 @@ BREAKS = [
      lambda d: _set_int(os.path.join(d, "scenario", "S10.sce"), 8, 11), "at most 10"),
     ("operation 3 shorter than 6 turns",
      lambda d: _set_int(os.path.join(d, "scenario", "S03.sce"), 8, 5), "at least 6 turns"),
+    ("a cliff that traps the army's beasts on column 0",
+     lambda d: _set_int(os.path.join(d, "scenario", "S06.sce"),
+                        _height_offset(os.path.join(d, "scenario", "S06.sce"), 0, 0), 9),
+     "cannot reach the deployment area"),
     ("a unit type missing from the catalogue",
      lambda d: _set_int(os.path.join(d, "scenario", "S01.sce"), 24, 4999999), "not in the catalogue"),
     ("a portrait that does not exist",

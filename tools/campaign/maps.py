@@ -160,9 +160,10 @@ def s05():
 def s06():
     m = Map("S06 the valley of Ashfall", 28, 22, 10)
     m.comments.append("A narrow valley between two ridges; the pass fort at the east end.")
+    # The ridges rise a level a row, so beasts can climb them too, slowly.
     for x in range(28):
         for y in list(range(0, 5)) + list(range(17, 22)):
-            m.height[y][x] = 3 + (2 if y in (0, 21) else 0)
+            m.height[y][x] = 5 - y if y < 5 else y - 16
             m.terrain[y][x] = "k" if y in (0, 1, 20, 21) else "r"
     m.river([(0, 12), (10, 11), (20, 13), (27, 12)], fords=[(10, 11)], bridges=[(20, 13)])
     m.woods((6, 7), 2)
@@ -303,6 +304,7 @@ def s10():
 def s11():
     m = Map("S11 the shore of the Dead Sea", 26, 20, 10)
     m.comments.append("Landing on the grey shore; the sea to the west, salt marsh and the coast forts.")
+    m.set([(x, y) for y in range(20) for x in range(0, 2)], "p", 0)  # the beach
     m.set([(x, y) for y in range(20) for x in range(2, 4)], "s", 0)
     m.set(m.disc((9, 6), 2), "m")
     m.set(m.disc((10, 15), 2), "m")
