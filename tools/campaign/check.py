@@ -394,12 +394,19 @@ class Checker:
             if red_points:
                 self.fault(where, f"side 1's score is {red_points} at the start: "
                                   "operation 13 would end at once")
+            if any(o["kind"] == 2 and o["owner"] == 1 for o in m["objectives"]):
+                self.fault(where, "a reach objective of side 1: an enemy leaving by it would "
+                                  "score and end operation 13")
         if op == 10:
             if m["rows"] < 60:
                 self.fault(where, f"{m['rows']} rows: the extension places objectives "
                                   "on rows 58 and 59")
-            elif (0, 58) in m["hexes"] and m["hexes"][(0, 59)]["terrain"] == 7:
-                self.fault(where, "the escape hex (0, 59) is water")
+            else:
+                for h in ((0, 58), (0, 59)):
+                    if m["hexes"][h]["terrain"] == 7:
+                        self.fault(where, f"hex {h}, where the extension puts an objective, is water")
+                    if any((o["x"], o["y"]) == h for o in m["objectives"]):
+                        self.fault(where, f"hex {h} has an objective the extension would replace")
             if m["turns"] > 10:
                 self.fault(where, f"{m['turns']} turns: operation 10 may last at most 10 "
                                   "before its extension")
