@@ -273,6 +273,15 @@ class Checker:
         dy = (-1, -1, 0, 0, 1, 1)
         return [(x + dx[i], y + dy[i]) for i in range(6)]
 
+    def reachable(self, m, start, water):
+        seen, queue = set(start), list(start)
+        while queue:
+            for n in self.neighbours(*queue.pop()):
+                if n in m["hexes"] and n not in seen and n not in water:
+                    seen.add(n)
+                    queue.append(n)
+        return seen
+
     def check_way_in(self, m, where, water):
         """The army is lined up on column 0: from every hex there even a beast, which
         climbs and drops at most two levels a step, must reach the deployment area."""
@@ -356,6 +365,11 @@ class Checker:
                 self.fault(where, f"unit {u['id']} arrives in turn {u['arrival']}, after the "
                                   f"battle's {m['turns']} turns")
         objs = m["objectives"]
+        land = self.reachable(m, deploy0, water)
+        for o in objs:
+            if (o["x"], o["y"]) not in land:
+                self.fault(where, f"objective ({o['x']}, {o['y']}) cannot be reached on foot "
+                                  "from side 0's deployment area")
         for o in objs:
             if (o["x"], o["y"]) in water:
                 self.fault(where, f"objective in water at ({o['x']}, {o['y']})")

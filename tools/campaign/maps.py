@@ -261,6 +261,8 @@ def s09():
     m.group(I_FIRE, 1, [(20, 6)], SHELL)
     m.group(I_BOLT, 1, [(15, 8)], HOLD)
     m.unit(I_SCOUT, 1, 11, 15, orders=SCOUT)
+    # The engineers have mined the east ends of both bridges.
+    m.mines += [(10, 5, 2, [1]), (10, 7, 2, [1]), (9, 13, 2, [1]), (9, 11, 2, [1])]
     return m
 
 
