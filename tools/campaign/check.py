@@ -119,21 +119,25 @@ class Checker:
             self.fault(where, f"portrait {portrait}: no picture {stem} in data/graph/face")
         return portrait
 
-    def check_message_table(self, name):
+    def table_rows(self, name, count, layout):
+        """(place, fields) of every line after the header that has `count` fields."""
         if not self.exact_file("csv", name):
             return
         where, lines = self.read_lines("csv", name)
         if len(lines) < 2:
-            self.fault(where, "needs a header line and at least one message")
-            return
+            self.fault(where, "needs a header line and at least one line after it")
         for number, raw, text in lines[1:]:
             at = f"{where}:{number}"
             if text is None:
                 continue
             f = self.fields(raw)
-            if len(f) != 3:
-                self.fault(at, f"{len(f)} fields, not box,portrait,text (a comma in the text?)")
+            if len(f) != count:
+                self.fault(at, f"{len(f)} fields, not {layout} (a comma in the text?)")
                 continue
+            yield at, f
+
+    def check_message_table(self, name):
+        for at, f in self.table_rows(name, 3, "box,portrait,text"):
             if f[0] not in (b"0", b"1", b"2"):
                 self.fault(at, f"box {f[0].decode('cp932', 'replace')} is not 0, 1 or 2")
                 continue
@@ -174,18 +178,8 @@ class Checker:
 
     def check_visits(self):
         name = "visitingmessage.csv"
-        if not self.exact_file("csv", name):
-            return
-        where, lines = self.read_lines("csv", name)
         covered = set()
-        for number, raw, text in lines[1:]:
-            at = f"{where}:{number}"
-            if text is None:
-                continue
-            f = self.fields(raw)
-            if len(f) != 14:
-                self.fault(at, f"{len(f)} fields, not 12 flags, portrait, text")
-                continue
+        for at, f in self.table_rows(name, 14, "12 flags,portrait,text"):
             if any(x not in (b"0", b"1") for x in f[:12]):
                 self.fault(at, "flags must be 0 or 1")
             covered.update(i + 2 for i, x in enumerate(f[:12]) if x == b"1")
@@ -193,7 +187,7 @@ class Checker:
                 self.fault(at, "a visitor needs a portrait")
         for op in range(2, 14):
             if op not in covered:
-                self.fault(where, f"no visitor before operation {op}")
+                self.fault(f"data/csv/{name}", f"no visitor before operation {op}")
 
     # maps
     def load_catalogue(self):
