@@ -1,9 +1,7 @@
 #!/usr/bin/env python3
 """Checks the readable weapon, unit and message tables and writes the game's Shift-JIS copies.
 
-Message tables are messages/<name>.src.csv: a header, then box (0 narration, 1 upper
-speaker, 2 lower speaker), portrait (0 none, 1-11, 100, 101) and a text without ASCII
-commas, at most 1000 bytes a line in Shift-JIS.
+The message tables are the campaign's: tools/campaign/build.py writes and checks them.
 
     tools/tables/convert.py            # check, then write data/csv/*.csv
     tools/tables/convert.py --check    # check only; also prints the army costs
@@ -117,32 +115,8 @@ def check_units(lines, weapons):
     return units
 
 
-MESSAGE_BOXES = {0, 1, 2}
-PORTRAITS = set(range(12)) | {100, 101}
-
-
-def check_messages(path):
-    lines = path.read_text(encoding="utf-8").splitlines()
-    for number, line in enumerate(lines[1:], 2):
-        where = f"messages/{path.name}:{number}"
-        if len(line.encode("cp932")) > 1000:
-            fail(f"{where}: longer than 1000 bytes in Shift-JIS")
-        f = line.split(",")
-        if len(f) != 3 or any(field == "" for field in f):
-            fail(f"{where}: not box,portrait,text")
-        box, portrait = ints(f[:2], where, number)
-        if box not in MESSAGE_BOXES or portrait not in PORTRAITS:
-            fail(f"{where}: box {box} or portrait {portrait} unknown")
-    return lines
-
-
-def message_tables():
-    return sorted((HERE / "messages").glob("*.src.csv"))
-
-
 def main():
     rows = {src: read_rows(src) for src, _ in TABLES}
-    messages = {path: check_messages(path) for path in message_tables()}
     weapons = check_magic(rows["magicdata.src.csv"])
     units = check_units(rows["unitdata.src.csv"], weapons)
     print(f"{len(weapons)} weapons, {len(units)} unit types")
@@ -152,10 +126,6 @@ def main():
     for src, dst in TABLES:
         text = "\n".join(rows[src]) + "\n"
         (OUT / dst).write_bytes(text.encode("cp932"))
-        print(f"wrote data/csv/{dst}")
-    for path, lines in messages.items():
-        dst = path.name.replace(".src.csv", ".csv")
-        (OUT / dst).write_bytes(("\n".join(lines) + "\n").encode("cp932"))
         print(f"wrote data/csv/{dst}")
 
 
