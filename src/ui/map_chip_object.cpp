@@ -111,14 +111,17 @@ std::vector<ScreenPoint> MapChipObject::HexVertices(double scrollX, double scrol
 }
 
 bool MapChipObject::ContainsPoint(double scrollX, double scrollY, int mx, int my) const {
-  const int dx = static_cast<int>(x) - static_cast<int>(scrollX) - mx;
-  const int dy = static_cast<int>(y) - static_cast<int>(scrollY) - my;
+  // 64-bit: a mouse far off on a huge client squares past the int range.
+  const int64_t dx = int64_t{static_cast<int>(x)} - static_cast<int>(scrollX) - mx;
+  const int64_t dy = int64_t{static_cast<int>(y)} - static_cast<int>(scrollY) - my;
   if (dx * dx + dy * dy > kCircleTest) return false;
   const std::vector<ScreenPoint> v = HexVertices(scrollX, scrollY);
   for (size_t i = 0; i < v.size(); ++i) {
     const ScreenPoint& a = v[i];
     const ScreenPoint& b = v[(i + 1) % v.size()];
-    if ((b.x - a.x) * (my - a.y) - (mx - a.x) * (b.y - a.y) <= 0) return false;
+    const int64_t cross =
+        int64_t{b.x - a.x} * (int64_t{my} - a.y) - (int64_t{mx} - a.x) * int64_t{b.y - a.y};
+    if (cross <= 0) return false;
   }
   return true;
 }

@@ -68,6 +68,11 @@ TEST(MapChipObjectTest, HexagonHitsInsideOnlyStrictly) {
   EXPECT_EQ(cell.HitTest(500, 500, 30.9, 7.2), &cell);
   SetMouse(161, 111);
   EXPECT_EQ(cell.HitTest(0, 0, 30, 0), nullptr);
+  // A mouse far across a huge client: the squares leave the int range.
+  for (int far : {46341, 100000, 2000000000}) {
+    EXPECT_FALSE(cell.ContainsPoint(0, 0, far, far)) << far;
+    EXPECT_FALSE(cell.ContainsPoint(0, 0, -far, 111)) << far;
+  }
 }
 
 // A plain reading of the range rule, the row step at the rows' spacing.
