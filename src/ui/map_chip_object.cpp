@@ -210,8 +210,14 @@ double MapChipObject::ComputeHitRate(Unit* attacker, Unit* target) {
   const double h = GetHitChance(attacker, target, weapon, &attackerFactor);
   const double r = attacker->GetMovePointRatio();
   const int size = target->type != nullptr ? std::clamp(target->type->size, 0, 5) : 3;
-  const double p = kSizeFactor[size] * h * r;
-  return std::min(1.0, 1.0 - std::pow(1.0 - p, weapon->shots));
+  return VolleyHitRate(kSizeFactor[size] * h * r, weapon->shots);
+}
+
+double MapChipObject::VolleyHitRate(double p, int shots) {
+  // Size factors above 1 can take p past 1, where (1 - p)^shots changes sign
+  // with the shots; a shot cannot hit more than surely.
+  p = std::clamp(p, 0.0, 1.0);
+  return std::min(1.0, 1.0 - std::pow(1.0 - p, shots));
 }
 
 void MapChipObject::OnMapHover(double scrollX, double scrollY, HexWindow* view) {

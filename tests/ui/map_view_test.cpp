@@ -75,6 +75,22 @@ TEST(MapChipObjectTest, HexagonHitsInsideOnlyStrictly) {
   }
 }
 
+// The size factor can take a shot's chance past 1: the volley is then sure,
+// whatever the number of shots.
+TEST(MapChipObjectTest, VolleyHitRateStaysAChance) {
+  struct Case {
+    double p;
+    int shots;
+    double rate;
+  } cases[] = {
+      {0.5, 1, 0.5},    {0.5, 2, 0.75}, {0.3, 0, 0.0},  {1.1875, 1, 1.0},
+      {1.1875, 2, 1.0}, {1.25, 4, 1.0}, {-0.1, 3, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(MapChipObject::VolleyHitRate(c.p, c.shots), c.rate) << c.p << " x" << c.shots;
+  }
+}
+
 // A plain reading of the range rule, the row step at the rows' spacing.
 TEST(HexWindowTest, VisibleRangeAtEveryScroll) {
   const VisibleRange zero = ComputeVisibleRange(0, 0, 800, 451, 100, 100);
