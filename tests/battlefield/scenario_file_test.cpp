@@ -342,6 +342,19 @@ TEST(ScenarioFile, BrokenFilesAreRefusedWithTheirReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     std::fclose(file);
   }
+  // A unit on no hex, present from the start or arriving later, would
+  // stand nowhere: nothing in a scenario places it.
+  for (int arrival : {0, 2}) {
+    Bytes nowhere = good;
+    PutInt(&nowhere, 40, arrival);
+    PutDouble(&nowhere, 52, -1);
+    PutDouble(&nowhere, 60, -1);
+    FILE* file = FileOf(nowhere);
+    std::string error;
+    EXPECT_FALSE(CheckScenarioFile(file, &error)) << arrival;
+    EXPECT_NE(error.find("no hex"), std::string::npos) << error;
+    std::fclose(file);
+  }
   {
     Bytes known = good;
     known[148] = 2;

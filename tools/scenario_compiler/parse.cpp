@@ -220,11 +220,10 @@ class Parser {
     u.id = ToInt(w[1], line_, 1, kMaxNextUnitId - 1, "unit id");
     u.catalogueId = ToInt(w[2], line_, 0, 9999999, "catalogue id");
     u.side = ToInt(w[3], line_, 0, 1, "side");
-    if (w[4] != "-" || w[5] != "-") {
-      auto [x, y] = Place(w[4], w[5]);
-      u.hexX = x;
-      u.hexY = y;
-    }
+    if (w[4] == "-" && w[5] == "-") Throw(line_, "unit needs a hex: the game places none later");
+    auto [x, y] = Place(w[4], w[5]);
+    u.hexX = x;
+    u.hexY = y;
     for (size_t i = 6; i < w.size(); ++i) UnitOption(w[i], &u);
     if (!unitIds_.insert(u.id).second) Throw(line_, "unit id " + w[1] + " used twice");
     unitLines_.push_back(line_);
