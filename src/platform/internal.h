@@ -126,6 +126,12 @@ int FontLineHeight(int font);
 // has held them).
 void RestoreTextInputHooks();
 
+// file_replace.cpp, for tests: how many of `wanted` bytes at `offset` the
+// disk takes next in ReplaceFile; 0 fails the write as a full disk does.
+// Null: all of them.
+using WriteLimit = size_t (*)(size_t offset, size_t wanted);
+void SetWriteLimit(WriteLimit limit);
+
 // files.cpp: the game path (Shift-JIS) of a host folder or file; one that
 // Shift-JIS cannot spell comes back lossy but still resolves to it.
 std::string GamePathOfHost(const std::string& hostPath);
