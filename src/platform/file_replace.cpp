@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,15 +49,37 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
+// A device or pipe named as the target (/dev/stdout, /dev/null) is written
+// in place: it cannot be replaced, and renaming over it would take it away.
+bool WriteInPlace(const std::string& hostPath, const void* data, size_t size, std::string* error) {
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot open " + hostPath + ": " + Reason(errno));
+  std::string reason;
+  if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) {
+    reason = "cannot write " + hostPath + ": " + Reason(errno);
+  }
+  if (close(fd) != 0 && reason.empty()) reason = "cannot close " + hostPath + ": " + Reason(errno);
+  return reason.empty() || Fail(error, reason);
+}
+
 bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size,
                      std::string* error) {
-  const std::string temp = hostPath + ".tmp" + std::to_string(getpid());
+  struct stat old;
+  const bool exists = stat(hostPath.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    if (S_ISDIR(old.st_mode)) return Fail(error, hostPath + " is a folder");
+    return WriteInPlace(hostPath, data, size, error);
+  }
+  // Through a link, the file it names is replaced and the link stays.
+  std::string target = hostPath;
+  if (char* real = exists ? realpath(hostPath.c_str(), nullptr) : nullptr) {
+    target = real;
+    free(real);
+  }
+  const std::string temp = target + ".tmp" + std::to_string(getpid());
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(error, "cannot create " + temp + ": " + Reason(errno));
-  struct stat old;
-  if (stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    fchmod(fd, old.st_mode & 07777);  // the replacement keeps the file's permissions
-  }
+  if (exists) fchmod(fd, old.st_mode & 07777);  // the replacement keeps the file's permissions
   std::string reason;
   if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) {
     reason = "cannot write " + hostPath + ": " + Reason(errno);
@@ -64,7 +87,7 @@ bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size,
     reason = "cannot flush " + hostPath + ": " + Reason(errno);
   }
   if (close(fd) != 0 && reason.empty()) reason = "cannot close " + hostPath + ": " + Reason(errno);
-  if (reason.empty() && rename(temp.c_str(), hostPath.c_str()) != 0) {
+  if (reason.empty() && rename(temp.c_str(), target.c_str()) != 0) {
     reason = "cannot replace " + hostPath + ": " + Reason(errno);
   }
   if (reason.empty()) return true;

@@ -204,6 +204,18 @@ TEST_F(Files, ReplacingAFileNeverLeavesHalfOfIt) {
   struct stat st;
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Through a link the file is replaced and the link stays; a device is
+  // written in place and a full one is an error.
+  ASSERT_EQ(symlink(target.c_str(), (root_ + "/link.dat").c_str()), 0);
+  EXPECT_TRUE(platform::ReplaceFile("link.dat", old.data(), old.size(), nullptr));
+  EXPECT_EQ(ReadHost(target), old);
+  struct stat link;
+  ASSERT_EQ(lstat((root_ + "/link.dat").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  std::string full;
+  EXPECT_FALSE(platform::ReplaceHostFile("/dev/full", old.data(), old.size(), &full));
+  EXPECT_NE(full.find("No space"), std::string::npos) << full;
+  EXPECT_TRUE(platform::ReplaceHostFile("/dev/null", old.data(), old.size(), nullptr));
   // A folder that cannot take the temporary file: refused with the reason.
   std::string error;
   EXPECT_FALSE(platform::ReplaceFile("missing/save.dat", fresh.data(), fresh.size(), &error));

@@ -269,20 +269,20 @@ class Parser {
 
   void FinishUnits() {
     int32_t highest = 0;
+    std::map<int32_t, const UnitRecord*> byId;
+    for (const UnitRecord& u : s_.units) byId.emplace(u.id, &u);
     for (size_t i = 0; i < s_.units.size(); ++i) {
       const UnitRecord& u = s_.units[i];
       if (u.id > highest) highest = u.id;
-      if (u.linkId != 0 && !unitIds_.count(u.linkId)) {
+      if (u.linkId == 0) continue;
+      const auto other = byId.find(u.linkId);
+      if (other == byId.end()) {
         Throw(unitLines_[i], "linked unit " + std::to_string(u.linkId) + " does not exist");
       }
-      if (u.linkId != 0) {
-        // A transport and its passenger name each other and fight on one side.
-        for (const UnitRecord& other : s_.units) {
-          if (other.id == u.linkId && (other.linkId != u.id || other.side != u.side)) {
-            Throw(unitLines_[i], "unit " + std::to_string(u.linkId) +
-                                     " must link back to this unit and be on its side");
-          }
-        }
+      // A transport and its passenger name each other and fight on one side.
+      if (other->second->linkId != u.id || other->second->side != u.side) {
+        Throw(unitLines_[i], "unit " + std::to_string(u.linkId) +
+                                 " must link back to this unit and be on its side");
       }
     }
     if (s_.nextUnitId < 0) {
@@ -372,7 +372,9 @@ bool Compile(const std::string& text, std::vector<uint8_t>* sce, std::string* er
   Scenario parsed;
   if (!Parse(text, &parsed, error)) return false;
   ComputeVisibility(&parsed);
-  *sce = WriteSce(parsed);
+  std::vector<uint8_t> bytes = WriteSce(parsed);
+  if (!CheckAsTheGame(bytes, error)) return false;
+  *sce = std::move(bytes);
   return true;
 }
 
