@@ -105,6 +105,10 @@ void CaptureIfDue(int64_t frame);
 void SetHeadlessClientSize(int width, int height);  // window.cpp
 // image.cpp: SavePng to a host path (UTF-8, no folder lookup).
 bool SavePngHost(const std::string& hostPath);
+// image.cpp, for tests: the bytes all pictures loaded from files may hold,
+// and the bytes they hold now.
+void SetPictureBudget(uint64_t bytes);
+uint64_t PicturesHeld();
 
 // chance_time.cpp
 void StepVirtualClock();  // one frame of the headless clock
