@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,8 +201,21 @@ bool OpenVorbis(const std::string& host, OggVorbis_File* vf, int* channels, int*
   return true;
 }
 
+// Sounds decoded into memory are short effects: a longer one is refused
+// (it would hold its whole length decoded, and decode for as long at start).
+constexpr int64_t kMaxMemorySeconds = 10;
+
+bool RefuseLong(const char* path) {
+  std::fprintf(stderr, "sound refused: longer than %lld s to hold in memory: %s\n",
+               static_cast<long long>(kMaxMemorySeconds), path);
+  return false;
+}
+
 // Decodes the whole file; keeps the first two channels.
-bool DecodeAll(Sound& s) {
+bool DecodeAll(Sound& s, const char* path) {
+  const int64_t maxFrames = kMaxMemorySeconds * s.rate;
+  const ogg_int64_t total = ov_pcm_total(&s.vf, -1);
+  if (total > maxFrames) return RefuseLong(path);
   std::vector<int16_t> pcm;
   char bytes[8192];
   const int inCh = s.channels;
@@ -215,6 +229,8 @@ bool DecodeAll(Sound& s) {
     size_t frames = static_cast<size_t>(got) / 2 / inCh;
     for (size_t f = 0; f < frames; ++f)
       for (int c = 0; c < std::min(inCh, 2); ++c) pcm.push_back(p[f * inCh + c]);
+    // A file whose length the header does not tell is held to it as it goes.
+    if (static_cast<int64_t>(pcm.size()) > maxFrames * std::min(inCh, 2)) return RefuseLong(path);
   }
   s.channels = std::min(inCh, 2);
   s.frames = static_cast<int64_t>(pcm.size()) / s.channels;
@@ -242,7 +258,7 @@ int LoadSound(const char* path) {
     if (!RefillChunk(*s)) return -1;
     SeekFrame(*s, 0);
   } else {
-    bool ok = DecodeAll(*s);
+    bool ok = DecodeAll(*s, path);
     ov_clear(&s->vf);
     s->vfOpen = false;
     if (!ok) return -1;

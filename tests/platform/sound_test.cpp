@@ -210,3 +210,80 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture `links` times over as one chained Ogg file: each link gets
+// its own stream serial (and its pages their checksums again).
+std::string Chained(const std::string& one, int links) {
+  static uint32_t table[256];
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t r = i << 24;
+    for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    table[i] = r;
+  }
+  std::string out;
+  for (int link = 0; link < links; ++link) {
+    for (size_t at = 0; at + 27 <= one.size();) {
+      const size_t segments = static_cast<uint8_t>(one[at + 26]);
+      size_t size = 27 + segments;
+      for (size_t i = 0; i < segments; ++i) size += static_cast<uint8_t>(one[at + 27 + i]);
+      std::string page = one.substr(at, size);
+      for (int i = 0; i < 4; ++i) page[14 + i] = static_cast<char>((link + 1) >> (8 * i));
+      for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+      uint32_t crc = 0;
+      for (unsigned char c : page) crc = (crc << 8) ^ table[((crc >> 24) ^ c) & 0xFF];
+      for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<char>(crc >> (8 * i));
+      out += page;
+      at += size;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// An effect decoded into memory is held to a few seconds: a long one is
+// refused with a message instead of taking memory and start-up time for its
+// whole length; streamed, the same file plays.
+TEST(Sound, LongSoundsAreNotDecodedIntoMemory) {
+  std::string one;
+  {
+    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) one.append(buf, n);
+    fclose(f);
+  }
+  char tmpl[] = "/tmp/vh_sound_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  for (int links : {11, 12}) {  // 9.9 s and 10.8 s
+    const std::string path = dir + "/long" + std::to_string(links) + ".ogg";
+    const std::string bytes = Chained(one, links);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    testing::internal::CaptureStderr();
+    const int held = platform::LoadSound(path.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (links == 11) {
+      EXPECT_GT(held, 0);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(held, -1);
+      EXPECT_NE(said.find("longer than 10 s"), std::string::npos) << said;
+    }
+    platform::SetSoundStorage(platform::SoundStorage::Stream);
+    const int streamed = platform::LoadSound(path.c_str());
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    EXPECT_GT(streamed, 0) << links;
+    platform::DeleteSound(held);
+    platform::DeleteSound(streamed);
+    std::remove(path.c_str());
+  }
+  rmdir(dir.c_str());
+}
