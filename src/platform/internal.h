@@ -73,6 +73,13 @@ void SetMixHook(MixHook hook);  // nullptr = silence
 bool AudioDeviceOpen();
 void LockAudio();  // around changes the mixer reads (no-op without a device)
 void UnlockAudio();
+// sound.cpp: decodes the playing streams ahead into their rings, on the main
+// thread at every flip, so the mixer under the lock only copies.
+void FillSoundStreams();
+// For tests: the mixer alone, as the device's callback runs it; and how many
+// times a stream has been decoded ahead so far.
+void MixOnlyForTest(int16_t* out, int frames);
+int64_t StreamDecodeCount();
 
 }  // namespace platform::detail
 

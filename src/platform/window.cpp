@@ -298,6 +298,7 @@ void Flip() {
     PresentToWindow();
     Pace();
   }
+  detail::FillSoundStreams();
   AdvanceSilentMixer();
   ++frames;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 
@@ -286,4 +288,61 @@ TEST(Sound, LongSoundsAreNotDecodedIntoMemory) {
     std::remove(path.c_str());
   }
   rmdir(dir.c_str());
+}
+
+// Streamed music is decoded ahead by the main thread (at every flip), never
+// by the mixer under the device lock: the mixer alone runs a stream's ring
+// dry and then gives silence without losing its place or ending it; topped
+// up between blocks, the stream plays on to its full length.
+TEST(Sound, StreamsAreDecodedAheadOutsideTheMixer) {
+  std::string one;
+  {
+    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) one.append(buf, n);
+    fclose(f);
+  }
+  char tmpl[] = "/tmp/vh_sound_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string path = std::string(tmpl) + "/music.ogg";
+  const std::string bytes = Chained(one, 4);  // 3.6 s: tone, silence, tone, ...
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  platform::SetSoundStorage(platform::SoundStorage::Stream);
+  const int music = platform::LoadSound(path.c_str());
+  platform::SetSoundStorage(platform::SoundStorage::Memory);
+  ASSERT_GT(music, 0);
+  platform::PlaySound(music, false);
+
+  const int64_t decoded = platform::detail::StreamDecodeCount();
+  Output dry;
+  dry.s.resize(2 * 44100 * 2);
+  for (int at = 0; at < 2 * 44100; at += 1024) {  // two seconds in the device's blocks
+    platform::detail::MixOnlyForTest(dry.s.data() + 2 * at, std::min(1024, 2 * 44100 - at));
+  }
+  EXPECT_EQ(platform::detail::StreamDecodeCount(), decoded);
+  EXPECT_NEAR(dry.Rms(0, 0.05, 0.25), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_NEAR(dry.Rms(0, 0.65, 0.85), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_LT(dry.Rms(0, 1.05, 2.0), 1.0);  // run dry: silence
+  EXPECT_TRUE(platform::IsSoundPlaying(music));
+
+  // Topped up: it goes on where it stopped (1 s in: 0.1 s into the second
+  // tone-silence-tone) and ends after the 2.6 s it still had.
+  Output rest;
+  double played = 0;
+  while (platform::IsSoundPlaying(music) && played < 10) {
+    rest.Mix(0.1);
+    played += 0.1;
+  }
+  EXPECT_GT(platform::detail::StreamDecodeCount(), decoded);
+  EXPECT_NEAR(rest.Rms(0, 0.02, 0.18), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_LT(rest.Rms(0, 0.22, 0.48), 1.0);
+  EXPECT_NEAR(played, 2.6, 0.15);
+  platform::DeleteSound(music);
+  std::remove(path.c_str());
+  rmdir(tmpl);
 }
