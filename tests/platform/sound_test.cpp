@@ -18,6 +18,24 @@ std::string Fixture(const char* name) {
   return std::string(root != nullptr ? root : ".") + "/tests/platform/fixtures/" + name;
 }
 
+std::string FixtureBytes(const char* name) {
+  std::string bytes;
+  if (FILE* f = fopen(Fixture(name).c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+  }
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
 // Stereo output of the mixer, frame by frame.
 struct Output {
   std::vector<int16_t> s;
@@ -166,15 +184,8 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
   char tmpl[] = "/tmp/vh_sound_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
-  std::string whole;
-  {
-    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) whole.append(buf, n);
-    fclose(f);
-  }
+  const std::string whole = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(whole.empty());
   std::string garbled = whole;
   for (size_t i = 200; i < garbled.size(); i += 7) garbled[i] = char(garbled[i] ^ 0x5A);
   const std::pair<const char*, std::string> cases[] = {
@@ -185,10 +196,7 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
   };
   for (const auto& [name, bytes] : cases) {
     std::string path = dir + "/" + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    WriteBytes(path, bytes);
     for (auto storage : {platform::SoundStorage::Memory, platform::SoundStorage::Stream}) {
       platform::SetSoundStorage(storage);
       EXPECT_EQ(platform::LoadSound(path.c_str()), -1) << name;
@@ -249,25 +257,14 @@ std::string Chained(const std::string& one, int links) {
 // refused with a message instead of taking memory and start-up time for its
 // whole length; streamed, the same file plays.
 TEST(Sound, LongSoundsAreNotDecodedIntoMemory) {
-  std::string one;
-  {
-    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) one.append(buf, n);
-    fclose(f);
-  }
+  const std::string one = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(one.empty());
   char tmpl[] = "/tmp/vh_sound_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl;
   for (int links : {11, 12}) {  // 9.9 s and 10.8 s
     const std::string path = dir + "/long" + std::to_string(links) + ".ogg";
-    const std::string bytes = Chained(one, links);
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    WriteBytes(path, Chained(one, links));
     platform::SetSoundStorage(platform::SoundStorage::Memory);
     testing::internal::CaptureStderr();
     const int held = platform::LoadSound(path.c_str());
@@ -295,23 +292,12 @@ TEST(Sound, LongSoundsAreNotDecodedIntoMemory) {
 // dry and then gives silence without losing its place or ending it; topped
 // up between blocks, the stream plays on to its full length.
 TEST(Sound, StreamsAreDecodedAheadOutsideTheMixer) {
-  std::string one;
-  {
-    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) one.append(buf, n);
-    fclose(f);
-  }
+  const std::string one = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(one.empty());
   char tmpl[] = "/tmp/vh_sound_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string path = std::string(tmpl) + "/music.ogg";
-  const std::string bytes = Chained(one, 4);  // 3.6 s: tone, silence, tone, ...
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
+  WriteBytes(path, Chained(one, 4));  // 3.6 s: tone, silence, tone, ...
   platform::SetSoundStorage(platform::SoundStorage::Stream);
   const int music = platform::LoadSound(path.c_str());
   platform::SetSoundStorage(platform::SoundStorage::Memory);
