@@ -191,22 +191,28 @@ int64_t decodeCalls = 0;
 bool DecodeAhead(Sound& s, bool looped, int64_t room, std::vector<int16_t>* out) {
   ++decodeCalls;
   char bytes[8192];
-  int seeks = 0;  // a damaged loop must not spin
+  int stalls = 0;  // reads and loop jumps in a row that gave nothing: damaged data
   while (static_cast<int64_t>(out->size()) < room * s.channels) {
+    if (stalls > 8) return false;
     if (s.atEnd) {
-      if (!looped || seeks++ > 1) return false;
+      if (!looped) return false;
       ov_pcm_seek(&s.vf, LoopStartOf(s));
       s.atEnd = false;
+      ++stalls;
     }
     const int64_t wanted = room - static_cast<int64_t>(out->size()) / s.channels;
     const int size = static_cast<int>(std::min<int64_t>(sizeof bytes, wanted * s.channels * 2));
     int section = 0;
     const long got = ov_read(&s.vf, bytes, size, 0, 2, 1, &section);
-    if (got == OV_HOLE) continue;  // a gap in the data: go on after it
+    if (got == OV_HOLE) {  // a gap in the data: go on after it
+      ++stalls;
+      continue;
+    }
     if (got <= 0) {
       s.atEnd = true;
       continue;
     }
+    stalls = 0;
     const auto* samples = reinterpret_cast<const int16_t*>(bytes);
     out->insert(out->end(), samples, samples + got / 2);
   }

@@ -332,3 +332,22 @@ TEST(Sound, StreamsAreDecodedAheadOutsideTheMixer) {
   std::remove(path.c_str());
   rmdir(tmpl);
 }
+
+// A loop much shorter than what is decoded ahead is taken as often as it
+// comes: the ring filled when the music starts holds it over and over.
+TEST(Sound, AShortLoopFillsTheRingAheadOverAndOver) {
+  platform::SetSoundStorage(platform::SoundStorage::Stream);
+  const int music = platform::LoadSound(Fixture("loop.ogg").c_str());
+  platform::SetSoundStorage(platform::SoundStorage::Memory);
+  ASSERT_GT(music, 0);
+  platform::SetSoundLoopStart(music, 39690 - 2205);  // the last 0.05 s: tone
+  platform::PlaySound(music, true);
+  Output out;
+  out.s.resize(2 * 44100);
+  for (int at = 0; at < 44100; at += 1024) {  // the device's blocks, with no flip between
+    platform::detail::MixOnlyForTest(out.s.data() + 2 * at, std::min(1024, 44100 - at));
+  }
+  EXPECT_TRUE(platform::IsSoundPlaying(music));
+  EXPECT_NEAR(out.Rms(0, 0.92, 0.99), kHalfScaleRms, kHalfScaleRms * 0.1);
+  platform::DeleteSound(music);
+}
