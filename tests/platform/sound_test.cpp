@@ -342,12 +342,15 @@ TEST(Sound, AShortLoopFillsTheRingAheadOverAndOver) {
   ASSERT_GT(music, 0);
   platform::SetSoundLoopStart(music, 39690 - 2205);  // the last 0.05 s: tone
   platform::PlaySound(music, true);
+  // A second in the device's blocks with no flip between, then one flip's
+  // top-up (a second of the 0.05 s loop), then another second.
   Output out;
-  out.s.resize(2 * 44100);
-  for (int at = 0; at < 44100; at += 1024) {  // the device's blocks, with no flip between
-    platform::detail::MixOnlyForTest(out.s.data() + 2 * at, std::min(1024, 44100 - at));
+  out.s.resize(2 * 2 * 44100);
+  for (int at = 0; at < 2 * 44100; at += 1024) {
+    if (at == 44032) platform::detail::FillSoundStreams();
+    platform::detail::MixOnlyForTest(out.s.data() + 2 * at, std::min(1024, 2 * 44100 - at));
   }
   EXPECT_TRUE(platform::IsSoundPlaying(music));
-  EXPECT_NEAR(out.Rms(0, 0.92, 0.99), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_NEAR(out.Rms(0, 1.9, 1.99), kHalfScaleRms, kHalfScaleRms * 0.1);
   platform::DeleteSound(music);
 }
