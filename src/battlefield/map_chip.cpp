@@ -22,7 +22,6 @@ const TerrainInfo kTerrains[kTerrainKinds] = {
 constexpr int kMinHeight = -99;
 constexpr int kMaxHeight = 99;
 constexpr int kMaxMist = 100;
-constexpr int kMaxMines = 99;
 constexpr int kMaxObjectivePoints = 100000;  // 10,000 hexes cannot overflow a score
 constexpr int32_t kMapBitsMask = 0xFFFF;
 

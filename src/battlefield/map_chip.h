@@ -19,6 +19,9 @@ constexpr int kTerrainKinds = 8;
 constexpr int kNoOwner = 2;
 constexpr int kExtraCover = 1;  // extras bit 0: cover; costs move types 2 and 3
 constexpr int kExtraRough = 2;  // extras bit 1: costs every unit one point
+// Mines on one hex: the loader refuses more, so laying stops here too or the
+// battle could not be loaded again.
+constexpr int kMaxMines = 99;
 
 class MapChip {
  public:

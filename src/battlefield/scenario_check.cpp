@@ -87,8 +87,12 @@ bool CheckUnitPlaces(const std::vector<UnitPlace>& units, double columns, double
     }
   }
   for (const UnitPlace& u : units) {
-    const bool unplaced = u.x == -1.0 && u.y == -1.0;
-    if (!unplaced && !(IsWhole(u.x, 0, columns - 1) && IsWhole(u.y, 0, rows - 1))) {
+    // Scenario units are on the map from the start or arrive on their hex;
+    // nothing places them later, so one without a hex would stand nowhere.
+    if (u.x == -1.0 && u.y == -1.0) {
+      return Fail(error, "unit " + std::to_string(u.id) + " stands on no hex");
+    }
+    if (!(IsWhole(u.x, 0, columns - 1) && IsWhole(u.y, 0, rows - 1))) {
       return Fail(error, "unit " + std::to_string(u.id) + " stands outside the map");
     }
     if (u.link == 0) continue;

@@ -194,6 +194,9 @@ MapChip* Unit::ScatterTarget(const Magic* weapon, MapChip* target, int distance)
 
 void Unit::LoadPassenger(Unit* passenger) {
   if (passenger == nullptr || passenger == this) return;
+  // A carried unit sees nothing of its own: its sight leaves from where it
+  // stood, in the deployment too, so the counters always match a recount.
+  MapChip* from = passenger->IsPassenger() ? nullptr : passenger->hex;
   link = passenger;
   passenger->link = this;
   entrenchment = 0;
@@ -203,9 +206,10 @@ void Unit::LoadPassenger(Unit* passenger) {
   if (passenger->hex != nullptr) passenger->hex->units.remove(passenger);
   passenger->hex = hex;
   RecordPassengerFlag(passenger, 1);
-  if (!InDeployment()) {
-    UnitMng::GetInstance()->CheckInterruptFire(this);
-    if (hex != nullptr) LOSMng::GetInstance()->SubtractSight(hex, passenger);
+  if (!InDeployment()) UnitMng::GetInstance()->CheckInterruptFire(this);
+  if (from != nullptr) {
+    LOSMng::GetInstance()->SubtractSight(from, passenger);
+    LOSMng::GetInstance()->BuildHiddenList();
   }
 }
 
@@ -225,9 +229,10 @@ void Unit::UnloadPassenger(bool drawFire) {
   RecordPassengerFlag(passenger, 0);
   link = nullptr;
   passenger->link = nullptr;
-  if (!InDeployment()) {
-    if (drawFire) UnitMng::GetInstance()->CheckInterruptFire(this);
-    if (hex != nullptr) LOSMng::GetInstance()->AddSight(hex, passenger);
+  if (!InDeployment() && drawFire) UnitMng::GetInstance()->CheckInterruptFire(this);
+  if (hex != nullptr) {
+    LOSMng::GetInstance()->AddSight(hex, passenger);
+    LOSMng::GetInstance()->BuildHiddenList();
   }
 }
 

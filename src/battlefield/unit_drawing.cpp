@@ -65,6 +65,8 @@ void DrawFigure(const Unit& unit, double x, double y) {
     }
     if (medal != 0) DrawCentred(x - 10, y + 10, 1.0, 0.0, Picture(medal));
   }
+  // An enemy not spotted has no picture; its passenger must not give it away.
+  if (!IsLocal(unit) && unit.searchPoint < 1) return;
   if (unit.link != nullptr) {
     // The enemy cannot see into a closed transport.
     const bool closed = unit.type != nullptr && (unit.type->features & kClosedTransportFeature) &&

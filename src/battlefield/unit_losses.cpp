@@ -124,12 +124,13 @@ void Unit::HitMine() {
 
 void Unit::PlaceMine() {
   if (hex == nullptr) return;
-  hex->mines = std::max(hex->mines, 0) + 1;
+  const int before = std::max(hex->mines, 0);
+  hex->mines = std::min(before + 1, kMaxMines);
   hex->minesKnown[PlayerMng::GetInstance()->side == 1 ? 1 : 0] = 1;
   EndAction();
   auto* record = new RegisterReplayPlaceMine;
   record->hex = hex;
-  record->param = 1;
+  record->param = hex->mines - before;
   ReplayMng::GetInstance()->Record(record);
 }
 

@@ -1,7 +1,10 @@
 #include "core/game_setting_mng.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battlefield/record_io.h"
 #include "core/shell.h"
@@ -143,21 +146,34 @@ void GameSettingMng::DecodeSetting(const uint8_t* data, std::size_t size) {
 void GameSettingMng::LoadSetting() {
   ChangeToBaseDirectory();
   FILE* file = platform::OpenFile(kSettingFile, "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) {
+    // No file is the first start; one that is there but cannot be opened
+    // would otherwise pass silently as the defaults.
+    if (errno != ENOENT) {
+      std::fprintf(stderr, "%s cannot be read (%s): the defaults are used\n", kSettingFile,
+                   std::strerror(errno));
+    }
+    return;
+  }
   uint8_t bytes[kSettingFileBytes];
   const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (failed || size < static_cast<std::size_t>(kSettingFileBytes)) {
+    std::fprintf(stderr, "%s cannot be read whole (%zu of %d bytes): the rest keeps the defaults\n",
+                 kSettingFile, size, kSettingFileBytes);
+  }
   DecodeSetting(bytes, size);
 }
 
 void GameSettingMng::SaveSetting() {
   ChangeToBaseDirectory();
-  FILE* file = platform::OpenFile(kSettingFile, "wb");
-  if (file == nullptr) return;
   uint8_t bytes[kSettingFileBytes];
   EncodeSetting(bytes);
-  std::fwrite(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  std::string error;
+  if (!platform::ReplaceFile(kSettingFile, bytes, sizeof bytes, &error)) {
+    std::fprintf(stderr, "%s not saved: %s\n", kSettingFile, error.c_str());
+  }
 }
 
 void GameSettingMng::WriteHeader(FILE* file, int current, int requested, int next) const {

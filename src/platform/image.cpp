@@ -28,9 +28,41 @@ struct Image {
 std::unordered_map<int, Image> images;
 int nextHandle = 1;
 constexpr int kMaxSide = 16384;
+// Pictures from files are held to what the game can show: no side beyond the
+// largest window it keeps, no more pixels than an 8K screen, and all of them
+// together within a budget, checked from the file's header before decoding.
+constexpr uint32_t kMaxPictureSide = 8192;
+constexpr uint64_t kMaxPicturePixels = uint64_t{7680} * 4320;
+uint64_t pictureBudget = uint64_t{1} << 30;
+uint64_t picturesHeld = 0;  // bytes of the pictures loaded from files
 
 std::shared_ptr<SDL_Surface> Own(SDL_Surface* surface) {
   return std::shared_ptr<SDL_Surface>(surface, SDL_FreeSurface);
+}
+
+// A loaded picture gives its bytes back to the budget when its last image goes.
+std::shared_ptr<SDL_Surface> OwnPicture(SDL_Surface* surface) {
+  const uint64_t bytes = uint64_t(surface->pitch) * uint64_t(surface->h);
+  picturesHeld += bytes;
+  return std::shared_ptr<SDL_Surface>(surface, [bytes](SDL_Surface* s) {
+    picturesHeld -= bytes;
+    SDL_FreeSurface(s);
+  });
+}
+
+bool PictureFits(uint64_t width, uint64_t height, const char* path) {
+  if (width == 0 || height == 0) return false;
+  const char* why = nullptr;
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+    why = "larger than the game can show";
+  } else if (picturesHeld + width * height * 4 > pictureBudget) {
+    why = "beyond the memory kept for pictures";
+  }
+  if (why == nullptr) return true;
+  std::fprintf(stderr, "picture too large (%llu x %llu, %s): %s\n",
+               static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), why,
+               path);
+  return false;
 }
 
 int Store(Image image) {
@@ -59,12 +91,12 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
   return !bytes->empty();
 }
 
-SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
+SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes, const char* path) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return nullptr;
-  if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+  if (!PictureFits(png.width, png.height, path)) {
     png_image_free(&png);
     return nullptr;
   }
@@ -96,7 +128,7 @@ void JpegWarn(j_common_ptr info, int level) {
   if (level < 0) reinterpret_cast<JpegError*>(info->err)->damaged = true;
 }
 
-SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes) {
+SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes, const char* path) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.mgr);
@@ -114,6 +146,9 @@ SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  if (!PictureFits(info.image_width, info.image_height, path)) {
+    JpegFail(reinterpret_cast<j_common_ptr>(&info));
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   if (info.output_width == 0 || info.output_width > kMaxSide || info.output_height > kMaxSide ||
@@ -156,11 +191,12 @@ int LoadImage(const char* path) {
   static const uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   SDL_Surface* surface = nullptr;
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngMagic, 8) == 0) {
-    surface = DecodePng(bytes);
+    surface = DecodePng(bytes, path);
   } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    surface = DecodeJpeg(bytes);
+    surface = DecodeJpeg(bytes, path);
   }
-  return StoreSurface(surface, false);
+  if (!surface) return -1;
+  return Store(Image{OwnPicture(surface), surface, false});
 }
 
 int MakeImage(int width, int height) {
@@ -250,6 +286,14 @@ bool SavePngHost(const std::string& hostPath) {
   ok = ok && std::rename(temporary.c_str(), hostPath.c_str()) == 0;
   if (!ok) std::remove(temporary.c_str());
   return ok;
+}
+
+void SetPictureBudget(uint64_t bytes) {
+  pictureBudget = bytes;
+}
+
+uint64_t PicturesHeld() {
+  return picturesHeld;
 }
 
 SDL_Surface* NewSurface(int width, int height) {

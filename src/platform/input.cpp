@@ -3,6 +3,7 @@
 // SDL events when windowed and by the script when headless.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/internal.h"
@@ -127,6 +128,13 @@ int mouseX = 0, mouseY = 0;
 int wheel = 0;
 detail::KeyDownHook keyDownHook = nullptr;
 detail::TextHook textHook = nullptr;
+
+// Notches pile up between frames and come from the outside: saturate
+// instead of overflowing.
+void AddNotches(int64_t notches) {
+  const int64_t sum = int64_t{wheel} + notches;
+  wheel = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 int GameKeyOf(SDL_Scancode scancode) {
   for (const KeyName& k : kKeys) {
@@ -265,7 +273,8 @@ void HandleInputEvent(const SDL_Event& event) {
       buttons &= ~ButtonBit(event.button.button);
       break;
     case SDL_MOUSEWHEEL:
-      wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      AddNotches(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -int64_t{event.wheel.y}
+                                                                 : event.wheel.y);
       break;
     case SDL_WINDOWEVENT:
       // Keys released while another window had the focus never arrive.
@@ -290,7 +299,7 @@ void InjectMouseButton(int button, bool down) {
 }
 
 void InjectWheel(int notches) {
-  wheel += notches;
+  AddNotches(notches);
 }
 
 void InjectKey(int gameKey, bool down) {

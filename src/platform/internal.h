@@ -73,6 +73,13 @@ void SetMixHook(MixHook hook);  // nullptr = silence
 bool AudioDeviceOpen();
 void LockAudio();  // around changes the mixer reads (no-op without a device)
 void UnlockAudio();
+// sound.cpp: decodes the playing streams ahead into their rings, on the main
+// thread at every flip, so the mixer under the lock only copies.
+void FillSoundStreams();
+// For tests: the mixer alone, as the device's callback runs it; and how many
+// times a stream has been decoded ahead so far.
+void MixOnlyForTest(int16_t* out, int frames);
+int64_t StreamDecodeCount();
 
 }  // namespace platform::detail
 
@@ -105,6 +112,10 @@ void CaptureIfDue(int64_t frame);
 void SetHeadlessClientSize(int width, int height);  // window.cpp
 // image.cpp: SavePng to a host path (UTF-8, no folder lookup).
 bool SavePngHost(const std::string& hostPath);
+// image.cpp, for tests: the bytes all pictures loaded from files may hold,
+// and the bytes they hold now.
+void SetPictureBudget(uint64_t bytes);
+uint64_t PicturesHeld();
 
 // chance_time.cpp
 void StepVirtualClock();  // one frame of the headless clock
@@ -125,6 +136,12 @@ int FontLineHeight(int font);
 // Gives the key and text hooks back to the text-entry fields (after a dialog
 // has held them).
 void RestoreTextInputHooks();
+
+// file_replace.cpp, for tests: how many of `wanted` bytes at `offset` the
+// disk takes next in ReplaceFile; 0 fails the write as a full disk does.
+// Null: all of them.
+using WriteLimit = size_t (*)(size_t offset, size_t wanted);
+void SetWriteLimit(WriteLimit limit);
 
 // files.cpp: the game path (Shift-JIS) of a host folder or file; one that
 // Shift-JIS cannot spell comes back lossy but still resolves to it.

@@ -202,6 +202,15 @@ std::string ResolvePath(const char* path);
 FILE* OpenFile(const char* path, const char* mode);  // binary files
 bool FileExists(const char* path);
 bool MakeDir(const char* path);
+// Writes a whole file through a temporary file beside it, renamed over the
+// target once every byte, the flush and the close have succeeded: a full
+// disk or a kill during the write leaves the old file as it was. False with
+// the reason in *error (when given) otherwise. A link is followed; a device
+// or pipe (/dev/stdout) is written in place, every write checked.
+bool ReplaceFile(const char* path, const void* data, size_t size, std::string* error);
+// The same for a host path (UTF-8, no folder lookup), for the tools.
+bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size,
+                     std::string* error);
 // Names (not paths) in the folder of `pattern` matching its "*.ext" part,
 // sorted byte-wise.
 std::vector<std::string> ListFiles(const char* pattern);

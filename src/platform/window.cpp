@@ -328,6 +328,7 @@ void Flip() {
     PresentToWindow();
     Pace();
   }
+  detail::FillSoundStreams();
   AdvanceSilentMixer();
   ++frames;
 }

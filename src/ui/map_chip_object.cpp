@@ -111,14 +111,17 @@ std::vector<ScreenPoint> MapChipObject::HexVertices(double scrollX, double scrol
 }
 
 bool MapChipObject::ContainsPoint(double scrollX, double scrollY, int mx, int my) const {
-  const int dx = static_cast<int>(x) - static_cast<int>(scrollX) - mx;
-  const int dy = static_cast<int>(y) - static_cast<int>(scrollY) - my;
+  // 64-bit: a mouse far off on a huge client squares past the int range.
+  const int64_t dx = int64_t{static_cast<int>(x)} - static_cast<int>(scrollX) - mx;
+  const int64_t dy = int64_t{static_cast<int>(y)} - static_cast<int>(scrollY) - my;
   if (dx * dx + dy * dy > kCircleTest) return false;
   const std::vector<ScreenPoint> v = HexVertices(scrollX, scrollY);
   for (size_t i = 0; i < v.size(); ++i) {
     const ScreenPoint& a = v[i];
     const ScreenPoint& b = v[(i + 1) % v.size()];
-    if ((b.x - a.x) * (my - a.y) - (mx - a.x) * (b.y - a.y) <= 0) return false;
+    const int64_t cross =
+        int64_t{b.x - a.x} * (int64_t{my} - a.y) - (int64_t{mx} - a.x) * int64_t{b.y - a.y};
+    if (cross <= 0) return false;
   }
   return true;
 }
@@ -207,8 +210,14 @@ double MapChipObject::ComputeHitRate(Unit* attacker, Unit* target) {
   const double h = GetHitChance(attacker, target, weapon, &attackerFactor);
   const double r = attacker->GetMovePointRatio();
   const int size = target->type != nullptr ? std::clamp(target->type->size, 0, 5) : 3;
-  const double p = kSizeFactor[size] * h * r;
-  return std::min(1.0, 1.0 - std::pow(1.0 - p, weapon->shots));
+  return VolleyHitRate(kSizeFactor[size] * h * r, weapon->shots);
+}
+
+double MapChipObject::VolleyHitRate(double p, int shots) {
+  // Size factors above 1 can take p past 1, where (1 - p)^shots changes sign
+  // with the shots; a shot cannot hit more than surely.
+  p = std::clamp(p, 0.0, 1.0);
+  return std::min(1.0, 1.0 - std::pow(1.0 - p, shots));
 }
 
 void MapChipObject::OnMapHover(double scrollX, double scrollY, HexWindow* view) {

@@ -42,6 +42,8 @@ class MapChipObject : public RightClickableGraphObject {
   std::vector<std::string> TooltipLines() const;
   // The hit rate of `attacker`'s volley against `target` on this hex.
   static double ComputeHitRate(Unit* attacker, Unit* target);
+  // The chance that at least one of `shots` shots hits, each with chance p.
+  static double VolleyHitRate(double p, int shots);
 
  private:
   void FillTooltip() const;

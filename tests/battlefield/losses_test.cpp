@@ -204,6 +204,23 @@ TEST_F(Losses, MinesHitLaidAndLifted) {
   EXPECT_EQ(ReplayMng::GetInstance()->recordEvents.size(), 2u);
 }
 
+// Laying stops at the count the hex loader takes, so a mined hex saved in a
+// battle always loads again.
+TEST_F(Losses, LayingStopsAtTheMinesAHexCanLoad) {
+  Unit* engineer = AddUnit(NewType(2), 0, Hex(0, 0));
+  for (int i = 0; i < kMaxMines + 3; ++i) engineer->PlaceMine();
+  EXPECT_EQ(Hex(0, 0)->mines, kMaxMines);
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(Hex(0, 0)->Save(file));
+  std::rewind(file);
+  MapChip copy;
+  std::string error;
+  EXPECT_TRUE(copy.Load(file, &error)) << error;
+  EXPECT_EQ(copy.mines, kMaxMines);
+  std::fclose(file);
+}
+
 TEST_F(Losses, BattlefieldEffectsApply) {
   Unit* u = AddUnit(NewType(kInfantryType), 1, Hex(2, 2));
   u->movePoints = 1;

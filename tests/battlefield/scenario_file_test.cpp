@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "core/shell.h"
 #include "flow/load_mng.h"
 #include "map_fixture.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "support/headless.h"
@@ -344,6 +347,19 @@ TEST(ScenarioFile, BrokenFilesAreRefusedWithTheirReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     std::fclose(file);
   }
+  // A unit on no hex, present from the start or arriving later, would
+  // stand nowhere: nothing in a scenario places it.
+  for (int arrival : {0, 2}) {
+    Bytes nowhere = good;
+    PutInt(&nowhere, 40, arrival);
+    PutDouble(&nowhere, 52, -1);
+    PutDouble(&nowhere, 60, -1);
+    FILE* file = FileOf(nowhere);
+    std::string error;
+    EXPECT_FALSE(CheckScenarioFile(file, &error)) << arrival;
+    EXPECT_NE(error.find("no hex"), std::string::npos) << error;
+    std::fclose(file);
+  }
   {
     Bytes known = good;
     known[148] = 2;
@@ -505,4 +521,116 @@ end
     EXPECT_EQ(scenario::CanSee(s, c.fx, c.fy, c.tx, c.ty), c.sees)
         << c.fx << "," << c.fy << " -> " << c.tx << "," << c.ty;
   }
+}
+
+// The compiler's tables by its quick path equal the rule hex by hex, on
+// open ground (where whole lines are cleared at once), among hills and
+// bushes, and along the map's edges.
+TEST(ScenarioFile, ComputedTablesFollowTheLineOfSightRule) {
+  std::mt19937 random(15);
+  for (int map = 0; map < 3; ++map) {
+    scenario::Scenario s;
+    s.columns = 22 + map;
+    s.rows = 20;
+    s.sightRange = map == 2 ? 6 : 40;
+    s.hexes.resize(static_cast<size_t>(s.columns * s.rows));
+    for (int x = 0; x < s.columns; ++x) {
+      for (int y = 0; y < s.rows; ++y) {
+        scenario::Hex& h = s.At(x, y);
+        const bool open = map == 0 ? (x != 11 || y != 9) : (x < 8 && y < 10);
+        h.height = open ? 0 : static_cast<int>(random() % 4);
+        h.terrain = open ? 0 : (random() % 5 == 0 ? 2 : 0);
+        h.extras = !open && random() % 7 == 0 ? 1 : 0;
+      }
+    }
+    if (map == 0) s.At(11, 9).height = 2;  // one hill on open ground
+    scenario::ComputeVisibility(&s);
+    int differences = 0;
+    for (int fx = 0; fx < s.columns; ++fx) {
+      for (int fy = 0; fy < s.rows; ++fy) {
+        for (int tx = 0; tx < s.columns; ++tx) {
+          for (int ty = 0; ty < s.rows; ++ty) {
+            differences += s.At(fx, fy).sees[ty * 100 + tx] != scenario::CanSee(s, fx, fy, tx, ty);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(differences, 0) << "map " << map;
+  }
+}
+
+// What the game would refuse is refused by the compiler with the game's
+// reason, however the text put it.
+TEST(ScenarioFile, CompilerRefusesWhatTheGameRefuses) {
+  RegisterFixtureTypes();
+  const std::string map = "size 2 1\nterrain\n g g\nend\n";
+  std::string many = map;
+  for (int id = 1; id <= kMaxScenarioUnits + 1; ++id) {
+    many += "unit " + std::to_string(id) + " 1010000 0 1 0\n";
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"more units than the game takes", many},
+      {"a unit linked to itself", map + "unit 3 2150000 0 1 0 link=3\n"},
+      {"a facing past every number", map + "unit 3 1010000 0 1 0 facing=1e308\n"},
+      {"a type the catalogue lacks", map + "unit 3 1234567 0 1 0\n"},
+  };
+  for (const Case& c : cases) {
+    Bytes sce;
+    std::string error;
+    EXPECT_FALSE(scenario::Compile(c.text, &sce, &error)) << c.what;
+    EXPECT_NE(error.find("the game would refuse"), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(sce.empty()) << c.what;
+  }
+  Bytes sce;
+  std::string error;
+  EXPECT_TRUE(scenario::Compile(kTiny, &sce, &error)) << error;
+}
+
+// The compiler's output goes through a temporary file: a full disk, at any
+// byte, leaves the old output whole and the run fails; so does a full device.
+namespace {
+size_t diskFullAt = 0;
+size_t DiskFull(size_t offset, size_t wanted) {
+  return offset < diskFullAt ? std::min(wanted, diskFullAt - offset) : 0;
+}
+}  // namespace
+
+TEST(ScenarioFile, CompilerNeverLeavesAHalfWrittenFile) {
+  RegisterFixtureTypes();
+  namespace fs = std::filesystem;
+  const std::string savedBase = baseDirectory;
+  const std::string savedDir = platform::GetCurrentDir();
+  const fs::path folder = fs::temp_directory_path() / ("vh_compiler_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string input = (folder / "map.txt").string(), output = (folder / "map.sce").string();
+  std::ofstream(input) << kTiny;
+  const std::string old = "an older scenario";
+  std::ofstream(output, std::ios::binary) << old;
+  const std::string base = vhtest::RepoRoot();
+  auto run = [&](const std::string& out) {
+    const char* argv[] = {"scenario_compiler", "--base", base.c_str(), input.c_str(), out.c_str()};
+    return scenario::RunCompiler(5, argv);
+  };
+  const Bytes expected = CompileText(kTiny);
+  for (size_t at : {size_t{0}, size_t{100}, expected.size() - 1}) {
+    diskFullAt = at;
+    platform::detail::SetWriteLimit(DiskFull);
+    EXPECT_EQ(run(output), 1) << at;
+    platform::detail::SetWriteLimit(nullptr);
+    std::ifstream back(output, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), old) << at;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << at;
+  }
+  EXPECT_EQ(run("/dev/full"), 1);
+  EXPECT_EQ(run(output), 0);
+  Bytes written(fs::file_size(output));
+  std::ifstream(output, std::ios::binary)
+      .read(reinterpret_cast<char*>(written.data()), static_cast<std::streamsize>(written.size()));
+  EXPECT_EQ(written, expected);
+  fs::remove_all(folder);
+  baseDirectory = savedBase;
+  platform::SetCurrentDir(savedDir.c_str());
 }

@@ -388,6 +388,43 @@ TEST_F(UnitActions, BoardingAndUnloading) {
   replay->recordEvents.clear();
 }
 
+// In the deployment a passenger may board from another hex and the
+// transport may be placed elsewhere while carrying it: after every step the
+// sight counters equal a recount, and the hidden list follows them.
+TEST_F(UnitActions, DeploymentBoardingKeepsSightEqualToARecount) {
+  OperationMng::GetInstance()->deploying = 1;
+  // Each hex used sees itself and one mark of its own.
+  const int places[][4] = {{2, 2, 3, 3}, {6, 6, 7, 7}, {10, 10, 11, 11}};
+  for (const auto& p : places) {
+    Hex(p[0], p[1])->visibility.Clear();
+    Hex(p[0], p[1])->visibility.Set(p[0], p[1], true);
+    Hex(p[0], p[1])->visibility.Set(p[2], p[3], true);
+  }
+  Unit* transport = Make(Type(17, rifle, nullptr, 6), 0, 2, 2);
+  Unit* passenger = Make(Type(1, rifle), 0, 6, 6);
+  LOSMng* los = LOSMng::GetInstance();
+  los->RecomputeSight();
+  auto expectRecount = [&](const char* step) {
+    std::vector<int> now(los->sightCounts[0], los->sightCounts[0] + kSightHexes);
+    const size_t hidden = los->GetHiddenHexes().size();
+    los->RecomputeSight();
+    EXPECT_EQ(now, std::vector<int>(los->sightCounts[0], los->sightCounts[0] + kSightHexes))
+        << step;
+    EXPECT_EQ(hidden, los->GetHiddenHexes().size()) << step;
+  };
+  transport->LoadPassenger(passenger);
+  EXPECT_EQ(los->GetSightCount(0, HexIndex(7, 7)), 0);
+  expectRecount("boarded");
+  los->MoveSight(transport, Hex(2, 2), Hex(10, 10));
+  transport->PlaceOnHex(Hex(10, 10));
+  expectRecount("transport placed elsewhere");
+  transport->UnloadPassenger();
+  EXPECT_EQ(passenger->hex, Hex(10, 10));
+  EXPECT_EQ(los->GetSightCount(0, HexIndex(11, 11)), 2);
+  expectRecount("unloaded");
+  EXPECT_TRUE(CombatMng::GetInstance()->immediateCombats.empty());
+}
+
 TEST_F(UnitActions, DestroyedTransportUnloadsWithoutReactionFire) {
   Unit* transport = Make(Type(17, rifle, nullptr, 6), 0, 2, 2);
   Unit* passenger = Make(Type(1, rifle), 0, 2, 2);

@@ -13,6 +13,7 @@
 #include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
+#include "battlefield/move_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/shell.h"
@@ -186,6 +187,29 @@ TEST_F(UnitDrawing, StackMedalPassengerAndAttackMarkers) {
   Capture("stack_expected");
   EXPECT_EQ(Differences(Grab(x, y), drawn), 0);
   EXPECT_EQ(Differences(Grab(tx, y), drawnCarrier), 0);
+}
+
+// An enemy transport moving through a seen hex before it is spotted: neither
+// it nor the marker of its passenger shows; once spotted, the marker does.
+TEST_F(UnitDrawing, MovingUnspottedTransportKeepsItsPassengerHidden) {
+  DrawMap();
+  const Box empty = Grab(SX(4, 2), SY(2));
+  sp<Unit> carrier = Make(2, 1, 4, 2);
+  sp<Unit> passenger = Make(0, 1, 4, 2);
+  carrier->LoadPassenger(passenger.Get());
+  MoveMng::GetInstance()->movingUnit = carrier;
+  for (int level : {0, 1}) {
+    carrier->searchPoint = level;
+    DrawMap();
+    MoveMng::GetInstance()->DrawMovingUnit(kScrollX, kScrollY, 0, 0);
+    const int changed = Differences(Grab(SX(4, 2), SY(2)), empty);
+    if (level == 0) {
+      EXPECT_EQ(changed, 0);
+    } else {
+      EXPECT_GT(changed, 20);
+    }
+  }
+  MoveMng::GetInstance()->movingUnit.Reset();
 }
 
 TEST_F(UnitDrawing, FacingMarkerOfBeastsPointsTheirWay) {

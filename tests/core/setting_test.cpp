@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "core/game_setting_mng.h"
 #include "core/shell.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 
@@ -149,6 +152,62 @@ TEST_F(Settings, AMissingFileKeepsTheDefaults) {
   const std::vector<uint8_t> defaults = Encoded();
   settings->LoadSetting();
   EXPECT_EQ(Encoded(), defaults);
+}
+
+// A file that is there but cannot be read whole still gives the defaults,
+// and says so; a missing one is the first start and says nothing.
+TEST_F(Settings, AnUnreadableFileIsReportedAndGivesTheDefaults) {
+  struct Case {
+    const char* what;
+    int bytes;  // -1: no file, -2: a folder of that name, -3: a link to itself
+    bool reported;
+  } cases[] = {{"missing", -1, false},         {"empty", 0, true},
+               {"cut short", 20, true},        {"a folder", -2, true},
+               {"cannot be opened", -3, true}, {"whole", kSettingFileBytes, false}};
+  const std::string path = root + "/setting.ini";
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+    SetDefaults();
+    std::vector<uint8_t> bytes = Encoded();
+    if (c.bytes == -2) {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    if (c.bytes == -3) {
+      ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
+    }
+    if (c.bytes >= 0) {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(bytes.data(), 1, c.bytes, file);
+      std::fclose(file);
+    }
+    settings->messageSpeed = 5;  // where the file holds nothing, this stays
+    testing::internal::CaptureStderr();
+    settings->LoadSetting();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("setting.ini") != std::string::npos, c.reported) << c.what << ": " << said;
+    EXPECT_EQ(settings->messageSpeed, c.bytes >= 4 ? 1 : 5) << c.what;
+  }
+}
+
+// A full disk while saving leaves the settings file that was there.
+TEST_F(Settings, AFailedSaveKeepsTheOldFile) {
+  SetDefaults();
+  settings->SaveSetting();
+  const std::vector<uint8_t> old = Encoded();
+  settings->musicVolume = 3;
+  platform::detail::SetWriteLimit([](size_t offset, size_t wanted) -> size_t {
+    return offset < 17 ? std::min<size_t>(wanted, 17 - offset) : 0;
+  });
+  testing::internal::CaptureStderr();
+  settings->SaveSetting();
+  const std::string said = testing::internal::GetCapturedStderr();
+  platform::detail::SetWriteLimit(nullptr);
+  EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+  SetDefaults();
+  settings->musicVolume = 99;
+  settings->LoadSetting();
+  EXPECT_EQ(Encoded(), old);
 }
 
 TEST_F(Settings, AShortFileTakesOnlyTheWholeFields) {

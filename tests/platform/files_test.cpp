@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -140,6 +143,83 @@ TEST_F(Files, LineReaderSplitsCrLfAndLfAndCutsLongLines) {
   }
   EXPECT_EQ(count, 2);
   platform::FileClose(h);
+}
+
+// A write that fails at any byte (a full disk) or a process killed in the
+// middle of one leaves the old file whole and no temporary file behind.
+size_t faultAt = 0;
+size_t FullDiskAt(size_t offset, size_t wanted) {
+  return offset < faultAt ? std::min(wanted, faultAt - offset) : 0;
+}
+size_t KilledAt(size_t offset, size_t wanted) {
+  if (offset >= faultAt) raise(SIGKILL);
+  return std::min(wanted, faultAt - offset);  // these bytes reach the disk first
+}
+
+std::string ReadHost(const std::string& hostPath) {
+  std::string bytes;
+  if (FILE* f = fopen(hostPath.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+  }
+  return bytes;
+}
+
+TEST_F(Files, ReplacingAFileNeverLeavesHalfOfIt) {
+  const std::string old(5000, 'o'), fresh(9000, 'n');
+  const std::string target = root_ + "/Save.dat";
+  for (size_t at : {size_t{0}, size_t{1}, size_t{4096}, size_t{8999}}) {
+    Write("Save.dat", old);
+    chmod(target.c_str(), 0640);
+    faultAt = at;
+    platform::detail::SetWriteLimit(FullDiskAt);
+    std::string error;
+    EXPECT_FALSE(platform::ReplaceFile("save.dat", fresh.data(), fresh.size(), &error)) << at;
+    platform::detail::SetWriteLimit(nullptr);
+    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_EQ(ReadHost(target), old) << at;
+    EXPECT_EQ(platform::ListFiles("*.*").size(), 1u) << "a temporary file stayed behind";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::detail::SetWriteLimit(KilledAt);
+      platform::ReplaceFile("save.dat", fresh.data(), fresh.size(), nullptr);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << at;
+    EXPECT_EQ(ReadHost(target), old) << at;
+    // Only the killed process's own temporary file is left.
+    const std::string temp = target + ".tmp" + std::to_string(child);
+    EXPECT_EQ(ReadHost(temp).size(), at);
+    unlink(temp.c_str());
+  }
+  // Whole: the new bytes, under the old file's permissions.
+  EXPECT_TRUE(platform::ReplaceFile("save.dat", fresh.data(), fresh.size(), nullptr));
+  EXPECT_EQ(ReadHost(target), fresh);
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Through a link the file is replaced and the link stays; a device is
+  // written in place and a full one is an error.
+  ASSERT_EQ(symlink(target.c_str(), (root_ + "/link.dat").c_str()), 0);
+  EXPECT_TRUE(platform::ReplaceFile("link.dat", old.data(), old.size(), nullptr));
+  EXPECT_EQ(ReadHost(target), old);
+  struct stat link;
+  ASSERT_EQ(lstat((root_ + "/link.dat").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  std::string full;
+  EXPECT_FALSE(platform::ReplaceHostFile("/dev/full", old.data(), old.size(), &full));
+  EXPECT_NE(full.find("No space"), std::string::npos) << full;
+  EXPECT_TRUE(platform::ReplaceHostFile("/dev/null", old.data(), old.size(), nullptr));
+  // A folder that cannot take the temporary file: refused with the reason.
+  std::string error;
+  EXPECT_FALSE(platform::ReplaceFile("missing/save.dat", fresh.data(), fresh.size(), &error));
+  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
 }  // namespace

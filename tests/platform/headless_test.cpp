@@ -103,6 +103,26 @@ TEST_F(HeadlessTest, ScriptedInputArrivesOnItsFrames) {
   EXPECT_EQ(frame(5).buttons, 0);
 }
 
+// Notches that pile up between two frames saturate instead of wrapping,
+// from the script and from the window's events alike (flipped ones too).
+TEST_F(HeadlessTest, WheelNotchesSaturate) {
+  for (int sign : {1, -1}) {
+    detail::InjectWheel(sign * 2000000000);
+    detail::InjectWheel(sign * 2000000000);
+    EXPECT_EQ(platform::TakeWheel(), sign > 0 ? INT32_MAX : INT32_MIN);
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = INT32_MIN;
+    event.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    detail::HandleInputEvent(event);
+    detail::HandleInputEvent(event);
+    EXPECT_EQ(platform::TakeWheel(), INT32_MAX);
+  }
+  detail::InjectWheel(3);
+  detail::InjectWheel(-1);
+  EXPECT_EQ(platform::TakeWheel(), 2);
+}
+
 TEST_F(HeadlessTest, ClockStepsPerFlipAndResizeApplies) {
   int64_t before = platform::GetMicroseconds();
   RunScript("1 resize 1024x700\n", 3);

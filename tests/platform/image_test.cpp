@@ -3,6 +3,7 @@
 #include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 // jpeglib needs FILE and size_t first.
 #include <jpeglib.h>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 
@@ -165,6 +167,65 @@ TEST_F(ImageTest, MissingOrDamagedFilesGiveMinusOne) {
   }
   EXPECT_EQ(platform::LoadImage((dir_ + "/none.png").c_str()), -1);
   EXPECT_EQ(platform::LoadImage(nullptr), -1);
+}
+
+// A picture's size comes from its header, so one too large for any screen
+// (a few bytes of PNG can claim 16384 x 16384) is refused before a pixel is
+// decoded, with a message; so is one beyond what all pictures may hold.
+TEST_F(ImageTest, PicturesLargerThanTheGameShowsAreRefusedFromTheirHeader) {
+  const std::vector<uint8_t> png = Read(MakePng("small.png"));
+  const std::vector<uint8_t> jpg = Read(MakeJpeg("small.jpg", 9, 9, 9));
+  auto claimPng = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> bytes = png;
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
+  };
+  auto claimJpeg = [&](uint16_t w, uint16_t h) {
+    std::vector<uint8_t> bytes = jpg;
+    for (size_t i = 2; i + 8 < bytes.size(); ++i) {
+      if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // the frame header
+        bytes[i + 5] = static_cast<uint8_t>(h >> 8), bytes[i + 6] = static_cast<uint8_t>(h);
+        bytes[i + 7] = static_cast<uint8_t>(w >> 8), bytes[i + 8] = static_cast<uint8_t>(w);
+        break;
+      }
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"square.png", claimPng(16384, 16384)}, {"wide.png", claimPng(8193, 1)},
+      {"screens.png", claimPng(8192, 8192)},  {"square.jpg", claimJpeg(16384, 16384)},
+      {"tall.jpg", claimJpeg(1, 8193)},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path(c.name);
+    Write(path, c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::LoadImage(path.c_str()), -1) << c.name;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("too large"), std::string::npos)
+        << c.name;
+  }
+  // The budget of all pictures: a second one that would pass it waits for
+  // the first to go.
+  platform::detail::SetPictureBudget(platform::detail::PicturesHeld() + 5 * 3 * 4 + 24 * 16 * 4);
+  const std::string path = Path("again.png");
+  Write(path, png);
+  const int first = platform::LoadImage(path.c_str());
+  EXPECT_GT(first, 0);
+  EXPECT_GT(platform::LoadImage(MakeJpeg("fits.jpg", 1, 1, 1).c_str()), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::LoadImage(path.c_str()), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("too large"), std::string::npos);
+  platform::DeleteImage(first);
+  EXPECT_GT(platform::LoadImage(path.c_str()), 0);
+  platform::detail::SetPictureBudget(uint64_t{1} << 30);
 }
 
 TEST_F(ImageTest, SavedPngOfTheClientAreaLoadsBack) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 
@@ -14,6 +16,24 @@ namespace {
 std::string Fixture(const char* name) {
   const char* root = getenv("VH_SOURCE_DIR");
   return std::string(root != nullptr ? root : ".") + "/tests/platform/fixtures/" + name;
+}
+
+std::string FixtureBytes(const char* name) {
+  std::string bytes;
+  if (FILE* f = fopen(Fixture(name).c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+  }
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
 }
 
 // Stereo output of the mixer, frame by frame.
@@ -164,15 +184,8 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
   char tmpl[] = "/tmp/vh_sound_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
-  std::string whole;
-  {
-    FILE* f = fopen(Fixture("loop.ogg").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) whole.append(buf, n);
-    fclose(f);
-  }
+  const std::string whole = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(whole.empty());
   std::string garbled = whole;
   for (size_t i = 200; i < garbled.size(); i += 7) garbled[i] = char(garbled[i] ^ 0x5A);
   const std::pair<const char*, std::string> cases[] = {
@@ -183,10 +196,7 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
   };
   for (const auto& [name, bytes] : cases) {
     std::string path = dir + "/" + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    WriteBytes(path, bytes);
     for (auto storage : {platform::SoundStorage::Memory, platform::SoundStorage::Stream}) {
       platform::SetSoundStorage(storage);
       EXPECT_EQ(platform::LoadSound(path.c_str()), -1) << name;
@@ -210,3 +220,137 @@ TEST(Sound, MissingOrDamagedFilesGiveMinusOneAndBadHandlesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture `links` times over as one chained Ogg file: each link gets
+// its own stream serial (and its pages their checksums again).
+std::string Chained(const std::string& one, int links) {
+  static uint32_t table[256];
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t r = i << 24;
+    for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+    table[i] = r;
+  }
+  std::string out;
+  for (int link = 0; link < links; ++link) {
+    for (size_t at = 0; at + 27 <= one.size();) {
+      const size_t segments = static_cast<uint8_t>(one[at + 26]);
+      size_t size = 27 + segments;
+      for (size_t i = 0; i < segments; ++i) size += static_cast<uint8_t>(one[at + 27 + i]);
+      std::string page = one.substr(at, size);
+      for (int i = 0; i < 4; ++i) page[14 + i] = static_cast<char>((link + 1) >> (8 * i));
+      for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+      uint32_t crc = 0;
+      for (unsigned char c : page) crc = (crc << 8) ^ table[((crc >> 24) ^ c) & 0xFF];
+      for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<char>(crc >> (8 * i));
+      out += page;
+      at += size;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// An effect decoded into memory is held to a few seconds: a long one is
+// refused with a message instead of taking memory and start-up time for its
+// whole length; streamed, the same file plays.
+TEST(Sound, LongSoundsAreNotDecodedIntoMemory) {
+  const std::string one = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(one.empty());
+  char tmpl[] = "/tmp/vh_sound_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  for (int links : {11, 12}) {  // 9.9 s and 10.8 s
+    const std::string path = dir + "/long" + std::to_string(links) + ".ogg";
+    WriteBytes(path, Chained(one, links));
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    testing::internal::CaptureStderr();
+    const int held = platform::LoadSound(path.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (links == 11) {
+      EXPECT_GT(held, 0);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(held, -1);
+      EXPECT_NE(said.find("longer than 10 s"), std::string::npos) << said;
+    }
+    platform::SetSoundStorage(platform::SoundStorage::Stream);
+    const int streamed = platform::LoadSound(path.c_str());
+    platform::SetSoundStorage(platform::SoundStorage::Memory);
+    EXPECT_GT(streamed, 0) << links;
+    platform::DeleteSound(held);
+    platform::DeleteSound(streamed);
+    std::remove(path.c_str());
+  }
+  rmdir(dir.c_str());
+}
+
+// Streamed music is decoded ahead by the main thread (at every flip), never
+// by the mixer under the device lock: the mixer alone runs a stream's ring
+// dry and then gives silence without losing its place or ending it; topped
+// up between blocks, the stream plays on to its full length.
+TEST(Sound, StreamsAreDecodedAheadOutsideTheMixer) {
+  const std::string one = FixtureBytes("loop.ogg");
+  ASSERT_FALSE(one.empty());
+  char tmpl[] = "/tmp/vh_sound_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string path = std::string(tmpl) + "/music.ogg";
+  WriteBytes(path, Chained(one, 4));  // 3.6 s: tone, silence, tone, ...
+  platform::SetSoundStorage(platform::SoundStorage::Stream);
+  const int music = platform::LoadSound(path.c_str());
+  platform::SetSoundStorage(platform::SoundStorage::Memory);
+  ASSERT_GT(music, 0);
+  platform::PlaySound(music, false);
+
+  const int64_t decoded = platform::detail::StreamDecodeCount();
+  Output dry;
+  dry.s.resize(2 * 44100 * 2);
+  for (int at = 0; at < 2 * 44100; at += 1024) {  // two seconds in the device's blocks
+    platform::detail::MixOnlyForTest(dry.s.data() + 2 * at, std::min(1024, 2 * 44100 - at));
+  }
+  EXPECT_EQ(platform::detail::StreamDecodeCount(), decoded);
+  EXPECT_NEAR(dry.Rms(0, 0.05, 0.25), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_NEAR(dry.Rms(0, 0.65, 0.85), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_LT(dry.Rms(0, 1.05, 2.0), 1.0);  // run dry: silence
+  EXPECT_TRUE(platform::IsSoundPlaying(music));
+
+  // Topped up: it goes on where it stopped (1 s in: 0.1 s into the second
+  // tone-silence-tone) and ends after the 2.6 s it still had.
+  Output rest;
+  double played = 0;
+  while (platform::IsSoundPlaying(music) && played < 10) {
+    rest.Mix(0.1);
+    played += 0.1;
+  }
+  EXPECT_GT(platform::detail::StreamDecodeCount(), decoded);
+  EXPECT_NEAR(rest.Rms(0, 0.02, 0.18), kHalfScaleRms, kHalfScaleRms * 0.1);
+  EXPECT_LT(rest.Rms(0, 0.22, 0.48), 1.0);
+  EXPECT_NEAR(played, 2.6, 0.15);
+  platform::DeleteSound(music);
+  std::remove(path.c_str());
+  rmdir(tmpl);
+}
+
+// A loop much shorter than what is decoded ahead is taken as often as it
+// comes: the ring filled when the music starts holds it over and over.
+TEST(Sound, AShortLoopFillsTheRingAheadOverAndOver) {
+  platform::SetSoundStorage(platform::SoundStorage::Stream);
+  const int music = platform::LoadSound(Fixture("loop.ogg").c_str());
+  platform::SetSoundStorage(platform::SoundStorage::Memory);
+  ASSERT_GT(music, 0);
+  platform::SetSoundLoopStart(music, 39690 - 2205);  // the last 0.05 s: tone
+  platform::PlaySound(music, true);
+  // A second in the device's blocks with no flip between, then one flip's
+  // top-up (a second of the 0.05 s loop), then another second.
+  Output out;
+  out.s.resize(2 * 2 * 44100);
+  for (int at = 0; at < 2 * 44100; at += 1024) {
+    if (at == 44032) platform::detail::FillSoundStreams();
+    platform::detail::MixOnlyForTest(out.s.data() + 2 * at, std::min(1024, 2 * 44100 - at));
+  }
+  EXPECT_TRUE(platform::IsSoundPlaying(music));
+  EXPECT_NEAR(out.Rms(0, 1.9, 1.99), kHalfScaleRms, kHalfScaleRms * 0.1);
+  platform::DeleteSound(music);
+}

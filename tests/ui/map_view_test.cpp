@@ -71,6 +71,27 @@ TEST(MapChipObjectTest, HexagonHitsInsideOnlyStrictly) {
   EXPECT_EQ(cell.HitTest(500, 500, 30.9, 7.2), &cell);
   SetMouse(161, 111);
   EXPECT_EQ(cell.HitTest(0, 0, 30, 0), nullptr);
+  // A mouse far across a huge client: the squares leave the int range.
+  for (int far : {46341, 100000, 2000000000}) {
+    EXPECT_FALSE(cell.ContainsPoint(0, 0, far, far)) << far;
+    EXPECT_FALSE(cell.ContainsPoint(0, 0, -far, 111)) << far;
+  }
+}
+
+// The size factor can take a shot's chance past 1: the volley is then sure,
+// whatever the number of shots.
+TEST(MapChipObjectTest, VolleyHitRateStaysAChance) {
+  struct Case {
+    double p;
+    int shots;
+    double rate;
+  } cases[] = {
+      {0.5, 1, 0.5},    {0.5, 2, 0.75}, {0.3, 0, 0.0},  {1.1875, 1, 1.0},
+      {1.1875, 2, 1.0}, {1.25, 4, 1.0}, {-0.1, 3, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(MapChipObject::VolleyHitRate(c.p, c.shots), c.rate) << c.p << " x" << c.shots;
+  }
 }
 
 // A plain reading of the range rule, the row step at the rows' spacing.

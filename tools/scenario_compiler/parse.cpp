@@ -220,11 +220,10 @@ class Parser {
     u.id = ToInt(w[1], line_, 1, kMaxNextUnitId - 1, "unit id");
     u.catalogueId = ToInt(w[2], line_, 0, 9999999, "catalogue id");
     u.side = ToInt(w[3], line_, 0, 1, "side");
-    if (w[4] != "-" || w[5] != "-") {
-      auto [x, y] = Place(w[4], w[5]);
-      u.hexX = x;
-      u.hexY = y;
-    }
+    if (w[4] == "-" && w[5] == "-") Throw(line_, "unit needs a hex: the game places none later");
+    auto [x, y] = Place(w[4], w[5]);
+    u.hexX = x;
+    u.hexY = y;
     for (size_t i = 6; i < w.size(); ++i) UnitOption(w[i], &u);
     if (!unitIds_.insert(u.id).second) Throw(line_, "unit id " + w[1] + " used twice");
     unitLines_.push_back(line_);
@@ -270,20 +269,20 @@ class Parser {
 
   void FinishUnits() {
     int32_t highest = 0;
+    std::map<int32_t, const UnitRecord*> byId;
+    for (const UnitRecord& u : s_.units) byId.emplace(u.id, &u);
     for (size_t i = 0; i < s_.units.size(); ++i) {
       const UnitRecord& u = s_.units[i];
       if (u.id > highest) highest = u.id;
-      if (u.linkId != 0 && !unitIds_.count(u.linkId)) {
+      if (u.linkId == 0) continue;
+      const auto other = byId.find(u.linkId);
+      if (other == byId.end()) {
         Throw(unitLines_[i], "linked unit " + std::to_string(u.linkId) + " does not exist");
       }
-      if (u.linkId != 0) {
-        // A transport and its passenger name each other and fight on one side.
-        for (const UnitRecord& other : s_.units) {
-          if (other.id == u.linkId && (other.linkId != u.id || other.side != u.side)) {
-            Throw(unitLines_[i], "unit " + std::to_string(u.linkId) +
-                                     " must link back to this unit and be on its side");
-          }
-        }
+      // A transport and its passenger name each other and fight on one side.
+      if (other->second->linkId != u.id || other->second->side != u.side) {
+        Throw(unitLines_[i], "unit " + std::to_string(u.linkId) +
+                                 " must link back to this unit and be on its side");
       }
     }
     if (s_.nextUnitId < 0) {
@@ -373,7 +372,9 @@ bool Compile(const std::string& text, std::vector<uint8_t>* sce, std::string* er
   Scenario parsed;
   if (!Parse(text, &parsed, error)) return false;
   ComputeVisibility(&parsed);
-  *sce = WriteSce(parsed);
+  std::vector<uint8_t> bytes = WriteSce(parsed);
+  if (!CheckAsTheGame(bytes, error)) return false;
+  *sce = std::move(bytes);
   return true;
 }
 

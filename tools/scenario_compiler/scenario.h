@@ -76,8 +76,17 @@ bool Parse(const std::string& text, Scenario* out, std::string* error);
 void ComputeVisibility(Scenario* scenario);
 // The .sce bytes.
 std::vector<uint8_t> WriteSce(const Scenario& scenario);
-// Parse, compute and write in one go.
+// Parse, compute and write in one go; false unless the game's own check
+// takes the result (the unit types must be in the catalogue).
 bool Compile(const std::string& text, std::vector<uint8_t>* sce, std::string* error);
+
+// Reads the weapon and unit tables under `baseFolder` (the folder holding
+// data/) as the game does, for the check.
+bool LoadGameTables(const std::string& baseFolder, std::string* error);
+// The game's check of a whole scenario file; false with its reason.
+bool CheckAsTheGame(const std::vector<uint8_t>& sce, std::string* error);
+// The command line: [--base FOLDER] INPUT OUTPUT; the exit status.
+int RunCompiler(int argc, const char* const* argv);
 
 // Whether hex (tx, ty) can be seen from (fx, fy): the rule itself.
 bool CanSee(const Scenario& scenario, int fx, int fy, int tx, int ty);
