@@ -13,6 +13,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "bench_battle.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
@@ -30,46 +31,6 @@ namespace {
 constexpr int kSize = 100;
 constexpr int kPerSide = 150;
 constexpr int kSight = 7;
-
-void Start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  platform::Options options;
-  options.headless = true;
-  options.desktopWidth = 1920;
-  options.desktopHeight = 1080;
-  platform::SetBackBufferSize(1920, 1080);
-  platform::SetClientSize(800, 600);
-  platform::Init(options);
-  const char* root = std::getenv("VH_SOURCE_DIR");
-  baseDirectory = root != nullptr ? root : platform::GetCurrentDir();
-  platform::SetCurrentDir(baseDirectory.c_str());
-  GraphMng::GetInstance();
-  SoundMng::GetInstance();
-  MagicMng::GetInstance();
-  CatalogueUnitMng::GetInstance();
-  LoadingMng* loader = LoadingMng::GetInstance();
-  for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
-}
-
-void Place(int id, int catalogueId, int side, int x, int y, double facing) {
-  CatalogueUnit* type = CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId);
-  MapChip* hex = MapChipMng::GetInstance()->GetChip(x, y).Get();
-  if (type == nullptr || hex == nullptr) return;
-  sp<Unit> unit(new Unit);
-  unit->id = id;
-  unit->type = type;
-  unit->side = side;
-  unit->facing = facing;
-  unit->men = type->men;
-  unit->movePoints = type->movePoints;
-  unit->deployed = 1;
-  unit->searchPoint = 3;
-  unit->picture = unit->SelectUnitImage();
-  unit->PlaceOnHex(hex);
-  UnitMng::GetInstance()->OnMapList(side).push_back(unit);
-}
 
 void MakeField() {
   MapChipMng* map = MapChipMng::GetInstance();
@@ -97,14 +58,14 @@ void MakeField() {
   const int blue[] = {1010000, 1020000, 1030000, 1040000, 1050000};
   const int red[] = {2010000, 2020000, 2030000, 2040000, 2050000};
   for (int i = 0; i < kPerSide; ++i) {
-    Place(i + 1, blue[i % 5], 0, (i * 7) % kSize, (i * 13) % 40, 0.5);
-    Place(1000 + i, red[i % 5], 1, (i * 11 + 3) % kSize, 30 + (i * 5) % 70, -2.5);
+    bench_battle::PlaceUnit(i + 1, blue[i % 5], 0, (i * 7) % kSize, (i * 13) % 40, 0.5);
+    bench_battle::PlaceUnit(1000 + i, red[i % 5], 1, (i * 11 + 3) % kSize, 30 + (i * 5) % 70, -2.5);
   }
 }
 
 // The battle screen of the given size over the full field, sight worked out.
 void OpenBattleScreen(const benchmark::State& state) {
-  Start();
+  bench_battle::StartHeadlessGame();
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   GameSettingMng::GetInstance()->windowWidth = width;
