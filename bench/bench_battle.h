@@ -6,16 +6,20 @@
 #include <cstdlib>
 
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/los_mng.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
 #include "media/graph_mng.h"
+#include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "ui/window_mng.h"
 
 namespace bench_battle {
 
@@ -60,6 +64,24 @@ inline Unit* PlaceUnit(int id, int catalogueId, int side, int x, int y, double f
   unit->PlaceOnHex(hex);
   UnitMng::GetInstance()->OnMapList(side).push_back(unit);
   return unit.Get();
+}
+
+// The battle screen's map and minimap at width x height over the field in
+// place, with the sight of both sides worked out.
+inline void OpenBattleWindows(int width, int height) {
+  GameSettingMng::GetInstance()->windowWidth = width;
+  GameSettingMng::GetInstance()->windowHeight = height;
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->screenWidth = width;
+  screen->screenHeight = height;
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  LOSMng* sight = LOSMng::GetInstance();
+  sight->RecomputeSight();
+  sight->BuildHiddenList();
 }
 
 }  // namespace bench_battle

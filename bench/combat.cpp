@@ -161,19 +161,9 @@ void LaunchShots(int count, std::vector<CombatGraphObject*>* shots) {
 
 void BM_FrameWithShotsInTheAir(benchmark::State& state) {
   MakeBattleLines();
+  bench_battle::OpenBattleWindows(800, 600);
   ScreenMng* screen = ScreenMng::GetInstance();
-  GameSettingMng::GetInstance()->windowWidth = 800;
-  GameSettingMng::GetInstance()->windowHeight = 600;
-  screen->screenWidth = 800;
-  screen->screenHeight = 600;
   WindowMng* windows = WindowMng::GetInstance();
-  windows->ClearWindows();
-  windows->CreateHexWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  LOSMng* sight = LOSMng::GetInstance();
-  sight->RecomputeSight();
-  sight->BuildHiddenList();
   screen->scrollX = 400;
   screen->scrollY = 1200;
   windows->hexWindow->OnScrolled();

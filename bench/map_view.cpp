@@ -66,24 +66,11 @@ void MakeField() {
 // The battle screen of the given size over the full field, sight worked out.
 void OpenBattleScreen(const benchmark::State& state) {
   bench_battle::StartHeadlessGame();
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  GameSettingMng::GetInstance()->windowWidth = width;
-  GameSettingMng::GetInstance()->windowHeight = height;
-  ScreenMng* screen = ScreenMng::GetInstance();
-  screen->screenWidth = width;
-  screen->screenHeight = height;
   OperationMng::GetInstance()->deploying = 0;
   PlayerMng::GetInstance()->side = 0;
   MakeField();
-  WindowMng* windows = WindowMng::GetInstance();
-  windows->ClearWindows();
-  windows->CreateHexWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  LOSMng* sight = LOSMng::GetInstance();
-  sight->RecomputeSight();
-  sight->BuildHiddenList();
+  bench_battle::OpenBattleWindows(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
 }
 
 void BM_BattleFrame(benchmark::State& state) {
