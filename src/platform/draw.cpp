@@ -162,13 +162,17 @@ void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transpar
 }
 
 // Narrows [*lo, *hi) to the px where a + b * (px + 0.5) lies in [0, limit),
-// with a pixel to spare on each side against rounding.
+// with a pixel to spare on each side. The per-pixel mapping rounds a little
+// differently: the bounds are widened by far more than that, so a source
+// edge that falls on a pixel centre (a half turn, an odd size) is left to
+// the per-pixel test.
 void ClipLinear(double a, double b, double limit, int* lo, int* hi) {
+  constexpr double kSlack = 1e-6;
   if (b == 0) {
-    if (!(a >= 0 && a < limit)) *hi = *lo;
+    if (!(a >= -kSlack && a < limit + kSlack)) *hi = *lo;
     return;
   }
-  double p1 = (0 - a) / b - 0.5, p2 = (limit - a) / b - 0.5;
+  double p1 = (-kSlack - a) / b - 0.5, p2 = (limit + kSlack - a) / b - 0.5;
   if (p1 > p2) std::swap(p1, p2);
   if (!(p1 < 1e9) || !(p2 > -1e9)) {
     *hi = *lo;
