@@ -11,7 +11,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
-#include "bench_start.h"
+#include "bench_battle.h"
 #include "combat/log_mng.h"
 #include "combat/log_object.h"
 #include "core/loading_mng.h"
@@ -32,7 +32,7 @@ constexpr int kUnits = 10;
 // A small field, a few units a side and the log panel holding 100 lines:
 // attacks naming both units and the weapon, and damage lines.
 LogWindow* OpenLog() {
-  bench_start::StartHeadless();
+  bench_battle::StartHeadlessGame();
   static bool fonts = false;
   if (!fonts) {
     InitColors();
@@ -58,8 +58,8 @@ LogWindow* OpenLog() {
   const int blueTypes[] = {1010000, 1020000, 1030000, 1040000, 1050000};
   const int redTypes[] = {2010000, 2020000, 2030000, 2040000, 2050000};
   for (int i = 0; i < kUnits; ++i) {
-    blue[i] = bench_start::Place(i + 1, blueTypes[i % 5], 0, i, 1, 0.0);
-    red[i] = bench_start::Place(1000 + i, redTypes[i % 5], 1, i, 8, 0.0);
+    blue[i] = bench_battle::PlaceUnit(i + 1, blueTypes[i % 5], 0, i, 1, 0.0);
+    red[i] = bench_battle::PlaceUnit(1000 + i, redTypes[i % 5], 1, i, 8, 0.0);
     red[i]->searchPoint = i % 4;
   }
   WindowMng* windows = WindowMng::GetInstance();

@@ -13,7 +13,7 @@
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
-#include "bench_start.h"
+#include "bench_battle.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
@@ -58,32 +58,19 @@ void MakeField() {
   const int blue[] = {1010000, 1020000, 1030000, 1040000, 1050000};
   const int red[] = {2010000, 2020000, 2030000, 2040000, 2050000};
   for (int i = 0; i < kPerSide; ++i) {
-    bench_start::Place(i + 1, blue[i % 5], 0, (i * 7) % kSize, (i * 13) % 40, 0.5);
-    bench_start::Place(1000 + i, red[i % 5], 1, (i * 11 + 3) % kSize, 30 + (i * 5) % 70, -2.5);
+    bench_battle::PlaceUnit(i + 1, blue[i % 5], 0, (i * 7) % kSize, (i * 13) % 40, 0.5);
+    bench_battle::PlaceUnit(1000 + i, red[i % 5], 1, (i * 11 + 3) % kSize, 30 + (i * 5) % 70, -2.5);
   }
 }
 
 // The battle screen of the given size over the full field, sight worked out.
 void OpenBattleScreen(const benchmark::State& state) {
-  bench_start::StartHeadless();
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  GameSettingMng::GetInstance()->windowWidth = width;
-  GameSettingMng::GetInstance()->windowHeight = height;
-  ScreenMng* screen = ScreenMng::GetInstance();
-  screen->screenWidth = width;
-  screen->screenHeight = height;
+  bench_battle::StartHeadlessGame();
   OperationMng::GetInstance()->deploying = 0;
   PlayerMng::GetInstance()->side = 0;
   MakeField();
-  WindowMng* windows = WindowMng::GetInstance();
-  windows->ClearWindows();
-  windows->CreateHexWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  LOSMng* sight = LOSMng::GetInstance();
-  sight->RecomputeSight();
-  sight->BuildHiddenList();
+  bench_battle::OpenBattleWindows(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
 }
 
 void BM_BattleFrame(benchmark::State& state) {

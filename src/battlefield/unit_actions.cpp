@@ -122,19 +122,20 @@ double Unit::GetSpotRandomFactor(double value, const Unit* target) const {
 
 void Unit::ChooseCounterTarget(std::list<sp<AttackingUnit>>& candidates) {
   if (FiresNoReaction(this)) return;
-  UnitMng* units = UnitMng::GetInstance();
   for (const sp<AttackingUnit>& entry : candidates) {
     entry->score = 0.1;
-    sp<Unit> candidate = units->GetSharedUnit(entry->unit);
-    if (!candidate || !CanAttack(candidate.Get()) || !IsReactionTarget(candidate.Get())) {
+    // The entry observes its unit: one that has died since reads as none.
+    const Unit* candidate = entry->unit;
+    if (candidate == nullptr || candidate->alive == 0 || !CanAttack(candidate) ||
+        !IsReactionTarget(candidate)) {
       entry->score = 0;
       continue;
     }
     double score = 0.1;
     if (reactFlags & (1 << candidate->GetTargetClass())) score += 10;
-    const Magic* w = SelectMagic(candidate.Get());
+    const Magic* w = SelectMagic(candidate);
     const int d = GetHexDistance(hex, candidate->hex);
-    const double a = GetEffectiveArmour(this, candidate.Get());
+    const double a = GetEffectiveArmour(this, candidate);
     const double p = w->GetPenetrationAt(d);
     if (candidate->IsBeast()) {
       const Magic* theirs = candidate->type->weaponA;
@@ -148,7 +149,7 @@ void Unit::ChooseCounterTarget(std::list<sp<AttackingUnit>>& candidates) {
     }
     if (d > EffectiveRange(w)) score -= 10;
     score += candidate->type->cost / 10;
-    score = GetSpotRandomFactor(score, candidate.Get());
+    score = GetSpotRandomFactor(score, candidate);
     score += platform::GetRand(20);
     score *= candidate->GetMovePointRatio();
     entry->score = score;

@@ -57,6 +57,10 @@ CombatGraphObject::CombatGraphObject() {
   rate = 1.0;
 }
 
+CombatGraphObject::~CombatGraphObject() {
+  if (turned_.image > 0) platform::DeleteImage(turned_.image);
+}
+
 void CombatGraphObject::Aim(double startX, double startY, double newHeading, MapChip* hex) {
   x = startX;
   y = startY;
@@ -76,7 +80,22 @@ double CombatGraphObject::DistanceToTarget() const {
 }
 
 void CombatGraphObject::Draw(double scrollX, double scrollY, double originX, double originY) {
-  DrawAt(this, rate, heading, scrollX, scrollY, originX, originY);
+  if (turned_.picture != picture || turned_.scale != rate || turned_.heading != heading) {
+    if (turned_.image > 0) platform::DeleteImage(turned_.image);
+    turned_ = Turned{};
+    turned_.picture = picture;
+    turned_.scale = rate;
+    turned_.heading = heading;
+    turned_.image =
+        platform::MakeRotatedImage(picture, rate, heading, &turned_.offsetX, &turned_.offsetY);
+  }
+  if (turned_.image <= 0) {
+    DrawAt(this, rate, heading, scrollX, scrollY, originX, originY);
+    return;
+  }
+  const int x = static_cast<int>(this->x) + static_cast<int>(originX) - static_cast<int>(scrollX);
+  const int y = static_cast<int>(this->y) + static_cast<int>(originY) - static_cast<int>(scrollY);
+  platform::DrawImage(x + turned_.offsetX, y + turned_.offsetY, turned_.image, true);
 }
 
 void CombatGraphObject::Update() {

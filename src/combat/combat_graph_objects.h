@@ -30,6 +30,9 @@ double HexElementY(const MapChip* hex);
 class CombatGraphObject : public Object {
  public:
   CombatGraphObject();
+  ~CombatGraphObject() override;
+  CombatGraphObject(const CombatGraphObject&) = delete;
+  CombatGraphObject& operator=(const CombatGraphObject&) = delete;
   void Draw(double scrollX, double scrollY, double originX, double originY) override;
   void Update() override;
   // Aims at the hex from (startX, startY) along `heading`; the flight
@@ -40,6 +43,19 @@ class CombatGraphObject : public Object {
   double heading = 0;
   double flightDistance = 0;
   ShotTarget aim;
+
+ private:
+  // A shot keeps its heading and scale for the whole flight: its turned
+  // picture is made once, at its first drawing, and then only copied.
+  struct Turned {
+    int image = -1;
+    int picture = 0;
+    double scale = 0;
+    double heading = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+  };
+  Turned turned_;
 };
 
 // A live bombardment shell: falls at a fixed pace whatever else flies.

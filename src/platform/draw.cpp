@@ -135,8 +135,11 @@ inline uint32_t Bilinear(SDL_Surface* src, double u, double v) {
 
 // Maps every target pixel of the box through `map` (target centre -> source
 // coordinates) and blends the sample; pixels mapping outside are left.
-template <typename Map>
-void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transparent, Map map) {
+// `span(py, &x1, &x2)` may narrow a row to the pixels that can map inside;
+// each pixel is still tested, so narrowing never changes what is drawn.
+template <typename Map, typename Span>
+void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transparent, Map map,
+             Span span) {
   SDL_Surface* dst = detail::TargetSurface();
   if (!dst || !src) return;
   bx1 = std::max(bx1, 0), by1 = std::max(by1, 0);
@@ -145,7 +148,9 @@ void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transpar
   bool bilinear = sampling == Sampling::Bilinear;
   for (int y = by1; y < by2; ++y) {
     uint32_t* d = Row(dst, y);
-    for (int x = bx1; x < bx2; ++x) {
+    int x1 = bx1, x2 = bx2;
+    span(y + 0.5, &x1, &x2);
+    for (int x = x1; x < x2; ++x) {
       double u, v;
       map(x + 0.5, y + 0.5, &u, &v);
       if (u < 0 || v < 0 || u >= src->w || v >= src->h) continue;
@@ -154,6 +159,32 @@ void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transpar
       mode.Put(d + x, s);
     }
   }
+}
+
+// Narrows [*lo, *hi) to the px where a + b * (px + 0.5) lies in [0, limit),
+// with a pixel to spare on each side. The per-pixel mapping rounds a little
+// differently: the bounds are widened by far more than that, so a source
+// edge that falls on a pixel centre (a half turn, an odd size) is left to
+// the per-pixel test.
+void ClipLinear(double a, double b, double limit, int* lo, int* hi) {
+  constexpr double kSlack = 1e-6;
+  if (b == 0) {
+    if (!(a >= -kSlack && a < limit + kSlack)) *hi = *lo;
+    return;
+  }
+  double p1 = (-kSlack - a) / b - 0.5, p2 = (limit + kSlack - a) / b - 0.5;
+  if (p1 > p2) std::swap(p1, p2);
+  if (!(p1 < 1e9) || !(p2 > -1e9)) {
+    *hi = *lo;
+    return;
+  }
+  *lo = std::max(*lo, static_cast<int>(std::floor(std::max(p1, -1e9))) - 1);
+  *hi = std::min(*hi, static_cast<int>(std::ceil(std::min(p2, 1e9))) + 2);
+}
+
+template <typename Map>
+void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transparent, Map map) {
+  MapDraw(src, bx1, by1, bx2, by2, transparent, map, [](double, int*, int*) {});
 }
 
 bool SharesPixels(const SDL_Surface* a, const SDL_Surface* b) {
@@ -297,13 +328,63 @@ void DrawImageRotated(double cx, double cy, double scale, double angle, int imag
   double ex = (std::abs(c) * hw + std::abs(s) * hh) * scale;
   double ey = (std::abs(s) * hw + std::abs(c) * hh) * scale;
   if (ex > 1e6 || ey > 1e6) return;
-  MapDraw(src, static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)),
-          static_cast<int>(std::ceil(cx + ex)) + 1, static_cast<int>(std::ceil(cy + ey)) + 1,
-          transparent, [&](double px, double py, double* u, double* v) {
-            double dx = px - cx, dy = py - cy;
-            *u = (dx * c + dy * s) / scale + hw;
-            *v = (-dx * s + dy * c) / scale + hh;
-          });
+  const int bx1 = static_cast<int>(std::floor(cx - ex)),
+            by1 = static_cast<int>(std::floor(cy - ey));
+  const int bx2 = static_cast<int>(std::ceil(cx + ex)) + 1;
+  const int by2 = static_cast<int>(std::ceil(cy + ey)) + 1;
+  MapDraw(
+      src, bx1, by1, bx2, by2, transparent,
+      [&](double px, double py, double* u, double* v) {
+        double dx = px - cx, dy = py - cy;
+        *u = (dx * c + dy * s) / scale + hw;
+        *v = (-dx * s + dy * c) / scale + hh;
+      },
+      [&](double py, int* x1, int* x2) {
+        double dy = py - cy;
+        ClipLinear((-cx * c + dy * s) / scale + hw, c / scale, src->w, x1, x2);
+        ClipLinear((cx * s + dy * c) / scale + hh, -s / scale, src->h, x1, x2);
+      });
+}
+
+int MakeRotatedImage(int image, double scale, double angle, int* offsetX, int* offsetY) {
+  SDL_Surface* src = detail::ImageSurface(image);
+  if (!src || !(scale > 0) || !std::isfinite(angle)) return -1;
+  const double hw = src->w / 2.0, hh = src->h / 2.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double ex = (std::abs(c) * hw + std::abs(s) * hh) * scale;
+  const double ey = (std::abs(s) * hw + std::abs(c) * hh) * scale;
+  if (ex > 4096 || ey > 4096) return -1;
+  // The box DrawImageRotated walks about centre (0, 0).
+  const int bx1 = static_cast<int>(std::floor(-ex)), by1 = static_cast<int>(std::floor(-ey));
+  const int bx2 = static_cast<int>(std::ceil(ex)) + 1, by2 = static_cast<int>(std::ceil(ey)) + 1;
+  const int handle = MakeImage(bx2 - bx1, by2 - by1);
+  SDL_Surface* out = handle > 0 ? detail::ImageSurface(handle) : nullptr;
+  if (!out) return -1;
+  const bool nearestOne = angle == 0 && scale == 1;
+  for (int y = by1; y < by2; ++y) {
+    uint32_t* d = Row(out, y - by1);
+    const double dy = y + 0.5;
+    for (int x = bx1; x < bx2; ++x) {
+      uint32_t texel = 0;  // outside the picture: fully transparent
+      if (nearestOne) {
+        // The plain blitter's placement (DrawImageRotated's fast path).
+        const int u = x - -static_cast<int>(std::floor(0.5 + hw)),
+                  v = y - -static_cast<int>(std::floor(0.5 + hh));
+        if (u >= 0 && v >= 0 && u < src->w && v < src->h) texel = Row(src, v)[u];
+      } else {
+        const double dx = x + 0.5;
+        const double u = (dx * c + dy * s) / scale + hw;
+        const double v = (-dx * s + dy * c) / scale + hh;
+        if (u >= 0 && v >= 0 && u < src->w && v < src->h) {
+          texel = Row(src, static_cast<int>(v))[static_cast<int>(u)];
+        }
+      }
+      d[x - bx1] = texel;
+    }
+  }
+  *offsetX = bx1;
+  *offsetY = by1;
+  return handle;
 }
 
 Color ReadPixel(int x, int y) {

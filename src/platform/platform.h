@@ -108,6 +108,10 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, bool transpar
 // Centred at (cx, cy), scaled, rotated by `angle` radians clockwise.
 void DrawImageRotated(double cx, double cy, double scale, double angle, int image,
                       bool transparent);
+// The picture as DrawImageRotated draws it about a whole-pixel centre with
+// nearest sampling, made once: drawn with DrawImage at (centre x + *offsetX,
+// centre y + *offsetY) it gives the same pixels. -1 when it cannot be made.
+int MakeRotatedImage(int image, double scale, double angle, int* offsetX, int* offsetY);
 
 // Reads back the current draw target (tests, capture).
 Color ReadPixel(int x, int y);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -66,8 +67,13 @@ class ScriptedChance {
     ScriptedChance* self = active_;
     ++self->drawn_;
     if (self->script_.empty()) {
-      ADD_FAILURE() << "unexpected draw " << self->drawn_ << ": GetRand(" << max << ")";
-      return 0;
+      if (++self->unexpected_ == 1) {
+        ADD_FAILURE() << "unexpected draw " << self->drawn_ << ": GetRand(" << max << ")";
+      }
+      // Ends the loops that draw until a value comes up (a hang would hide
+      // the failure); a run that never ends stops here.
+      if (self->unexpected_ > 100000) std::abort();
+      return self->unexpected_ % 2 == 0 ? max : 0;
     }
     const Step step = self->script_.front();
     self->script_.pop_front();
@@ -78,6 +84,7 @@ class ScriptedChance {
   static inline ScriptedChance* active_ = nullptr;
   std::deque<Step> script_;
   int drawn_ = 0;
+  int unexpected_ = 0;
 };
 
 class CombatField : public BattleTest {

@@ -91,6 +91,29 @@ TEST_F(CombatResolution, AHitOnAnUnspottedUnitShowsTheMissPicture) {
   }
 }
 
+// The aimed unit rolls plainly; another unit of its hex rolls a hundred
+// times higher, so a roll of 0.004 hits it (threshold 0.5) and 0.006 not.
+TEST_F(CombatResolution, OthersOnTheAimedHexAreHitOneTimeInAHundred) {
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  for (int roll : {40, 60}) {
+    vhtest::ResetBattle();
+    SetUp();
+    Unit* a = Make(Type(1, rifle), 0, 5, 10);
+    Unit* aimed = Make(Type(1, rifle), 1, 8, 10);
+    Unit* other = Make(Type(1, rifle), 1, 8, 10);
+    ScriptedChance chance;
+    // The hex's list is walked from its last unit: the other one first.
+    chance.Then(9999, roll).Then(9999, 9999);
+    chance.Then(9999, 9999).Then(9999, 9999);  // the aimed unit misses
+    if (roll == 60) chance.Then(20, 10).Then(20, 10);
+    combats->ResolveShots(a, aimed, rifle, 1, aimed->hex, &record, 0, 0.5, 0.2, 1.0);
+    EXPECT_EQ(chance.Left(), 0u) << roll;
+    EXPECT_NEAR(other->pendingLoss, roll == 40 ? 0.1 : 0.0, 1e-12) << roll;
+    EXPECT_EQ(aimed->pendingLoss, 0.0) << roll;
+    record.resultSets.clear();
+  }
+}
+
 TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
   struct Case {
     const char* what;

@@ -2,6 +2,7 @@
 // shells of a bombardment, result pictures, and the deferred results held
 // back until the last picture is gone.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "combat/combat.h"
@@ -182,6 +183,58 @@ TEST_F(CombatShots, ReactionFireOfAMoveIsExecutedAndMarksItsTarget) {
   EXPECT_EQ(mover->alerted, 1);
   EXPECT_EQ(combats->interruptedUnit, nullptr);
   EXPECT_EQ(records.begin()->second->resultSets.front()->picture, 50);
+}
+
+// The turned picture made once draws exactly what turning it every frame
+// would: every heading of a flight, whole and fractional scales.
+TEST_F(CombatShots, ATurnedShotPictureDrawsTheSamePixelsAsTurningItEachFrame) {
+  const std::string path = vhtest::RepoRoot() + "/data/graph/parts/lightning01.png";
+  const int lightning = platform::LoadImage(path.c_str());
+  ASSERT_GT(lightning, 0);
+  // An opaque picture of odd size: at a half or quarter turn its edges fall
+  // exactly on pixel centres, where a rounding step decides.
+  const int block = platform::MakeScreen(15, 9);
+  platform::SetDrawTarget(block);
+  platform::DrawBox(0, 0, 15, 9, platform::GetColor(200, 40, 40), true);
+  const int screen = platform::MakeScreen(120, 120);
+  const double pi = 3.141592653589793;
+  const double headings[] = {0.0, 0.3, -1.2, pi / 2, -pi / 2, pi, -pi, 2.9, -3.1};
+  for (int picture : {lightning, block}) {
+    for (double scale : {1.0, 0.75, 1.2, 2.0}) {
+      for (double heading : headings) {
+        CombatGraphObject shot;
+        shot.picture = picture;
+        shot.rate = scale;
+        shot.heading = heading;
+        shot.x = 60;
+        shot.y = 61;
+        platform::SetDrawTarget(screen);
+        platform::ClearScreen();
+        platform::DrawImageRotated(60, 61, scale, heading, picture, true);
+        std::vector<platform::Color> turned;
+        for (int y = 0; y < 120; ++y) {
+          for (int x = 0; x < 120; ++x) turned.push_back(platform::ReadPixel(x, y));
+        }
+        platform::ClearScreen();
+        shot.Draw(0, 0, 0, 0);
+        int differ = 0;
+        bool drawn = false;
+        for (int y = 0; y < 120; ++y) {
+          for (int x = 0; x < 120; ++x) {
+            const platform::Color pixel = platform::ReadPixel(x, y);
+            if (pixel != turned[y * 120 + x]) ++differ;
+            if (pixel != 0) drawn = true;
+          }
+        }
+        EXPECT_EQ(differ, 0) << picture << " " << scale << " " << heading;
+        EXPECT_TRUE(drawn) << scale << " " << heading;
+      }
+    }
+  }
+  platform::SetDrawTarget(platform::kBackBuffer);
+  platform::DeleteImage(screen);
+  platform::DeleteImage(block);
+  platform::DeleteImage(lightning);
 }
 
 }  // namespace

@@ -1,26 +1,30 @@
-// What the drawing benchmarks share: the headless platform with the game's
-// pictures, sounds, weapons and unit types read, and units put on hexes.
+// What the battle benchmarks share: a headless game with its pictures,
+// sounds, weapons and catalogue loaded, and units of that catalogue placed
+// on the field.
 #pragma once
 
 #include <cstdlib>
 
-#include "battlefield/catalogue_unit.h"
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/los_mng.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
 #include "media/graph_mng.h"
+#include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "ui/window_mng.h"
 
-namespace bench_start {
+namespace bench_battle {
 
-// Once per program: a 1920 x 1080 desktop, an 800 x 600 client.
-inline void StartHeadless() {
+// Once per program: the platform at 1920 x 1080 with an 800 x 600 client.
+inline void StartHeadlessGame() {
   static bool started = false;
   if (started) return;
   started = true;
@@ -42,9 +46,8 @@ inline void StartHeadless() {
   for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
 }
 
-// A unit of a catalogue type on hex (x, y), fully spotted; null without
-// the type or the hex.
-inline Unit* Place(int id, int catalogueId, int side, int x, int y, double facing) {
+// A deployed, fully spotted unit of a catalogue type on (x, y).
+inline Unit* PlaceUnit(int id, int catalogueId, int side, int x, int y, double facing) {
   CatalogueUnit* type = CatalogueUnitMng::GetInstance()->TryFindCatalogueUnit(catalogueId);
   MapChip* hex = MapChipMng::GetInstance()->GetChip(x, y).Get();
   if (type == nullptr || hex == nullptr) return nullptr;
@@ -63,4 +66,22 @@ inline Unit* Place(int id, int catalogueId, int side, int x, int y, double facin
   return unit.Get();
 }
 
-}  // namespace bench_start
+// The battle screen's map and minimap at width x height over the field in
+// place, with the sight of both sides worked out.
+inline void OpenBattleWindows(int width, int height) {
+  GameSettingMng::GetInstance()->windowWidth = width;
+  GameSettingMng::GetInstance()->windowHeight = height;
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->screenWidth = width;
+  screen->screenHeight = height;
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  LOSMng* sight = LOSMng::GetInstance();
+  sight->RecomputeSight();
+  sight->BuildHiddenList();
+}
+
+}  // namespace bench_battle
