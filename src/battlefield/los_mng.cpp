@@ -86,7 +86,10 @@ std::vector<MapChip*>& ScratchLine() {
 
 // Observer and target each try to spot the other along the line between
 // the two hexes.
+// A pair where neither test could do anything whatever the line (most
+// pairs far apart) draws nothing either way, so its line is not traced.
 void SpotBothWays(Unit* first, const MapChip* from, Unit* second, const MapChip* to) {
+  if (!first->MaySpot(second) && !second->MaySpot(first)) return;
   std::vector<MapChip*>& line = ScratchLine();
   TraceLine(&line, from, to);
   const double factor = CalcLineAttenuation(line);
