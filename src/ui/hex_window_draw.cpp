@@ -1,10 +1,14 @@
 // Drawing the map view. What does not move between frames (terrain, mist,
-// objectives, fog) is kept in off-screen copies; each frame copies them and
-// redraws, on a scratch screen, only the tiles that units reach into, in
-// the same order as the plain drawing, so the pixels are the same.
+// objectives, fog) is kept in off-screen copies, and the whole frame with
+// the units over them in one more: a frame that holds still is one copy.
+// When the units change, the frame is rebuilt from the copies and, on a
+// scratch screen, only the tiles that units reach into, in the same order
+// as the plain drawing, so the pixels are the same.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "battlefield/catalogue_unit.h"
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
@@ -100,29 +104,33 @@ MapViewScreens::~MapViewScreens() {
 void MapViewScreens::Release() {
   for (int tile : layerTiles) platform::DeleteImage(tile);
   for (int tile : composedTiles) platform::DeleteImage(tile);
+  for (int tile : frameTiles) platform::DeleteImage(tile);
   for (int tile : scratchTiles) platform::DeleteImage(tile);
   layerTiles.clear();
   composedTiles.clear();
+  frameTiles.clear();
   scratchTiles.clear();
-  for (int* screen : {&layers, &composed, &scratch, &blank}) {
+  for (int* screen : {&layers, &composed, &frame, &scratch, &blank}) {
     if (*screen > 0) platform::DeleteImage(*screen);
     *screen = -1;
   }
   width = height = tileColumns = tileRows = 0;
-  layerSignature = composedSignature = 0;
+  layerSignature = composedSignature = frameSignature = 0;
 }
 
 bool MapViewScreens::Ensure(int w, int h) {
-  if (layers > 0 && composed > 0 && scratch > 0 && blank > 0 && width == w && height == h) {
+  if (layers > 0 && composed > 0 && frame > 0 && scratch > 0 && blank > 0 && width == w &&
+      height == h) {
     return true;
   }
   Release();
   if (w <= 0 || h <= 0) return false;
   layers = platform::MakeScreen(w, h);
   composed = platform::MakeScreen(w, h);
+  frame = platform::MakeScreen(w, h);
   scratch = platform::MakeScreen(w, h);
   blank = platform::MakeScreen(kTile, kTile);
-  if (layers <= 0 || composed <= 0 || scratch <= 0 || blank <= 0) {
+  if (layers <= 0 || composed <= 0 || frame <= 0 || scratch <= 0 || blank <= 0) {
     Release();
     return false;
   }
@@ -142,8 +150,10 @@ bool MapViewScreens::Ensure(int w, int h) {
       const int th = std::min(kTile, h - y);
       layerTiles.push_back(platform::SubImage(x, y, tw, th, layers));
       composedTiles.push_back(platform::SubImage(x, y, tw, th, composed));
+      frameTiles.push_back(platform::SubImage(x, y, tw, th, frame));
       scratchTiles.push_back(platform::SubImage(x, y, tw, th, scratch));
-      if (layerTiles.back() <= 0 || composedTiles.back() <= 0 || scratchTiles.back() <= 0) {
+      if (layerTiles.back() <= 0 || composedTiles.back() <= 0 || frameTiles.back() <= 0 ||
+          scratchTiles.back() <= 0) {
         Release();
         return false;
       }
@@ -183,6 +193,11 @@ uint64_t HexWindow::LayerSignature(double scrollX, double scrollY, const Visible
         h = Mix(h, 0xFFFF);
         continue;
       }
+      // The cells of the block by their place: the composed screen knows
+      // its fog cells by their address alone.
+      h = Mix(h, reinterpret_cast<uintptr_t>(cell));
+      h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int>(cell->x))) << 32 |
+                     static_cast<uint32_t>(static_cast<int>(cell->y)));
       const uint64_t v = static_cast<uint64_t>(static_cast<uint32_t>(hex->terrain)) |
                          static_cast<uint64_t>(hex->roads) << 32 |
                          static_cast<uint64_t>(hex->extras) << 40 |
@@ -199,6 +214,7 @@ uint64_t HexWindow::LayerSignature(double scrollX, double scrollY, const Visible
 // into the layer screen once and copied from it after.
 bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn) {
   *redrawn = false;
+  screens.frameChecked = false;
   if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
   const ScreenMng* screen = ScreenMng::GetInstance();
   if (!screens.Ensure(screen->screenWidth, screen->screenHeight)) return false;
@@ -248,9 +264,13 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   const double oldX = screens.scrollX;
   const double oldY = screens.scrollY;
   if (LayerSignature(oldX, oldY, screens.range) != screens.layerSignature) return false;
-  const bool composedToo = screens.composedSignature != 0 &&
-                           ComposedSignature(oldX, oldY, screens.range, screens.layerSignature) ==
-                               screens.composedSignature;
+  const uint64_t oldComposed = ComposedSignature(oldX, oldY, screens.range, screens.layerSignature);
+  // While the frame moves along, the composed screen is left behind: it is
+  // made again when the frame next has to be rebuilt.
+  const bool frameToo = screens.frameSignature != 0 && !MoveMng::GetInstance()->IsMoving() &&
+                        FrameSignature(oldComposed) == screens.frameSignature;
+  const bool composedToo =
+      !frameToo && screens.composedSignature != 0 && oldComposed == screens.composedSignature;
   std::vector<uint8_t> dirty;
   const VisibleRange& was = screens.range;
   const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
@@ -262,10 +282,18 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   RedrawLayerTiles(scrollX, scrollY, dirty);
   screens.layerSignature = layerSignature;
   screens.composedSignature = 0;
+  screens.frameSignature = 0;
   if (composedToo) {
     ShiftScreen(&screens.composed, &screens.composedTiles, dx, dy);
     RedrawComposedTiles(scrollX, scrollY, dirty);
     screens.composedSignature = ComposedSignature(scrollX, scrollY, range, layerSignature);
+  }
+  if (frameToo) {
+    ShiftScreen(&screens.frame, &screens.frameTiles, dx, dy);
+    RedrawUnitTiles(scrollX, scrollY, dirty, screens.frame);
+    screens.frameSignature =
+        FrameSignature(ComposedSignature(scrollX, scrollY, range, layerSignature));
+    screens.frameChecked = true;
   }
   platform::SetDrawTarget(target);
   platform::SetBlendMode(platform::Blend::None, 0);
@@ -434,47 +462,56 @@ uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY, const Visi
     h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(objective->kind)) << 1 |
                    (hex->GetMapChipObject() != nullptr));
   }
+  // The whole list by its cells' addresses and pictures, without looking
+  // at their hexes: the cells of the block and their places are in the
+  // layer signature, and a change outside the block only costs a redraw.
   const std::vector<MapChipObject*>& overlays = PlainOverlays();
   h = Mix(h, &overlays == &overlayList ? 1 : 2);
+  h = Mix(h, overlays.size());
   for (const MapChipObject* cell : overlays) {
-    if (!InBlock(cell, r)) continue;
-    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
-                   static_cast<uint32_t>(CellScreenY(cell, scrollY)));
-    h = Mix(h, static_cast<uint32_t>(cell->picture2));
+    h = Mix(h, reinterpret_cast<uintptr_t>(cell) ^ static_cast<uint64_t>(cell->picture2) << 48);
   }
   return h == 0 ? 1 : h;
 }
 
+// With `dirty`, the tiles are tested first: the cell's own place is at
+// hand, its hex (for the block) is not.
 void HexWindow::DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty) {
+  PictureReach reach;
   const int mist = GraphMng::GetInstance()->GetPicture(map_picture::Mist);
   for (MapChipObject* cell : mistSet) {
-    if (!InBlock(cell, range)) continue;
-    if (dirty != nullptr &&
-        !TouchesDirty(*dirty, CellScreenX(cell, scrollX), CellScreenY(cell, scrollY), mist)) {
+    if (dirty != nullptr && !TouchesDirty(*dirty, CellScreenX(cell, scrollX),
+                                          CellScreenY(cell, scrollY), mist, &reach)) {
       continue;
     }
-    cell->DrawMist(scrollX, scrollY, x, y);
+    if (InBlock(cell, range)) cell->DrawMist(scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
   MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
   for (MapChipObject* cell : PlainOverlays()) {
-    if (!InBlock(cell, range)) continue;
     if (dirty != nullptr && !TouchesDirty(*dirty, CellScreenX(cell, scrollX),
-                                          CellScreenY(cell, scrollY), cell->picture2)) {
+                                          CellScreenY(cell, scrollY), cell->picture2, &reach)) {
       continue;
     }
-    cell->DrawOverlay(scrollX, scrollY, x, y);
+    if (InBlock(cell, range)) cell->DrawOverlay(scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
 }
 
-// Whether a picture centred at (cx, cy) reaches into a dirty tile.
-bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const {
-  int w = 0;
-  int h = 0;
-  if (!platform::GetImageSize(image, &w, &h)) return false;
-  return ReachesDirty(dirty, cx, cy, w / 2 + 2, h / 2 + 2);
+// Whether a picture centred at (cx, cy) reaches into a dirty tile; the
+// size of the last picture asked is kept in *reach.
+bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image,
+                             PictureReach* reach) const {
+  if (image != reach->image) {
+    int w = 0;
+    int h = 0;
+    reach->image = image;
+    reach->sized = platform::GetImageSize(image, &w, &h);
+    reach->halfW = w / 2 + 2;
+    reach->halfH = h / 2 + 2;
+  }
+  return reach->sized && ReachesDirty(dirty, cx, cy, reach->halfW, reach->halfH);
 }
 
 // Whether the box of half sizes halfW x halfH around (cx, cy) reaches into
@@ -532,11 +569,24 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
   return any;
 }
 
-// The composed screen (layers, mist, objectives, fog) copied whole; then
-// the tiles under the units rebuilt on the scratch screen from the layers,
-// with the units, mist, objectives and fog drawn over in the plain order.
+// The frame copied whole while nothing in it changed; else rebuilt first.
+// A moving unit changes it every frame: then it is built on the back
+// buffer straight.
 void HexWindow::DrawComposed(double scrollX, double scrollY) {
+  if (screens.frameChecked) {  // moved along with the scroll in this frame
+    screens.frameChecked = false;
+    platform::SetBlendMode(platform::Blend::None, 0);
+    platform::DrawImage(0, 0, screens.frame, false);
+    return;
+  }
   const uint64_t signature = ComposedSignature(scrollX, scrollY, range, screens.layerSignature);
+  const bool moving = MoveMng::GetInstance()->IsMoving();
+  const uint64_t frame = moving ? 0 : FrameSignature(signature);
+  if (!moving && frame == screens.frameSignature) {
+    platform::SetBlendMode(platform::Blend::None, 0);
+    platform::DrawImage(0, 0, screens.frame, false);
+    return;
+  }
   if (signature != screens.composedSignature) {
     platform::SetDrawTarget(screens.composed);
     platform::SetBlendMode(platform::Blend::None, 0);
@@ -545,23 +595,111 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
     platform::SetDrawTarget(platform::kBackBuffer);
     screens.composedSignature = signature;
   }
+  if (moving) {
+    screens.frameSignature = 0;
+    BuildFrame(scrollX, scrollY, platform::kBackBuffer);
+    return;
+  }
+  BuildFrame(scrollX, scrollY, screens.frame);
+  screens.frameSignature = frame;
+  platform::SetBlendMode(platform::Blend::None, 0);
+  platform::DrawImage(0, 0, screens.frame, false);
+}
+
+// The composed screen (layers, mist, objectives, fog) copied whole; then
+// the tiles under the units rebuilt on the scratch screen from the layers,
+// with the units, mist, objectives and fog drawn over in the plain order;
+// the markers last.
+void HexWindow::BuildFrame(double scrollX, double scrollY, int target) {
+  platform::SetDrawTarget(target);
   platform::SetBlendMode(platform::Blend::None, 0);
   platform::DrawImage(0, 0, screens.composed, false);
   std::vector<uint8_t> dirty;
-  UnitMng* units = UnitMng::GetInstance();
   if (MarkUnitTiles(scrollX, scrollY, &dirty)) {
     PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
                     [this](size_t t) { return screens.layerTiles[t]; });
-    units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+    UnitMng::GetInstance()->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x,
+                                      y);
     MoveMng* move = MoveMng::GetInstance();
     if (move->IsMoving()) move->DrawMovingUnit(scrollX, scrollY, x, y);
     DrawOverHexes(scrollX, scrollY, &dirty);
-    CopyTilesBack(platform::kBackBuffer, dirty);
+    CopyTilesBack(target, dirty);
   }
+  platform::SetDrawTarget(target);
+  DrawMarkers(scrollX, scrollY);
+  platform::SetDrawTarget(platform::kBackBuffer);
+}
+
+void HexWindow::RedrawUnitTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty,
+                                int target) {
+  PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
+                  [this](size_t t) { return screens.layerTiles[t]; });
+  UnitMng::GetInstance()->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x,
+                                    y);
+  DrawOverHexes(scrollX, scrollY, &dirty);
+  DrawMarkers(scrollX, scrollY);
+  platform::SetBlendMode(platform::Blend::None, 0);
+  CopyTilesBack(target, dirty);
+}
+
+void HexWindow::DrawMarkers(double scrollX, double scrollY) {
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
   if (!MoveMng::GetInstance()->IsMoving()) {
     DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
-  units->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+  UnitMng::GetInstance()->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX,
+                                            scrollY, x, y);
+}
+
+// Everything of a unit that its picture, stack plate, medal, passenger and
+// attack markers and facing marker show, and whether it is shown at all.
+uint64_t HexWindow::FrameSignature(uint64_t composedSignature) const {
+  uint64_t h = Mix(composedSignature, 0xF7A3E);
+  const int local = PlayerMng::GetInstance()->side;
+  const LOSMng* sight = LOSMng::GetInstance();
+  auto bits = [](double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  UnitMng* units = UnitMng::GetInstance();
+  for (int side : {0, 1}) {
+    h = Mix(h, 0xA11 + side);
+    for (const sp<Unit>& held : units->OnMapList(side)) {
+      const Unit* unit = held.Get();
+      h = Mix(h, reinterpret_cast<uintptr_t>(unit));
+      if (unit == nullptr) continue;
+      const MapChip* hex = unit->hex;
+      h = Mix(h, reinterpret_cast<uintptr_t>(hex));
+      h = Mix(h, static_cast<uint64_t>(unit->effective != 0) |
+                     static_cast<uint64_t>(unit->side) << 1 |
+                     static_cast<uint64_t>(unit->commandRank & 0xFF) << 8 |
+                     static_cast<uint64_t>(unit->link != nullptr) << 16 |
+                     static_cast<uint64_t>(unit->attackingFlag != 0) << 17 |
+                     static_cast<uint64_t>(static_cast<uint32_t>(unit->GetMapImage())) << 32);
+      h = Mix(h, reinterpret_cast<uintptr_t>(unit->type));
+      if (unit->type != nullptr) {
+        h = Mix(h, static_cast<uint64_t>(unit->type->features) |
+                       static_cast<uint64_t>(static_cast<uint32_t>(unit->type->transportCapacity))
+                           << 8 |
+                       static_cast<uint64_t>(static_cast<uint32_t>(unit->type->type)) << 40);
+      }
+      h = Mix(h, bits(unit->drawOffsetX));
+      h = Mix(h, bits(unit->drawOffsetY));
+      h = Mix(h, bits(unit->facing));
+      h = Mix(h, bits(unit->searchPoint));
+      if (hex == nullptr) continue;
+      const int at = HexIndex(static_cast<int>(hex->column), static_cast<int>(hex->row));
+      h = Mix(h, static_cast<uint64_t>(sight->GetSightCount(local, at) > 0) |
+                     static_cast<uint64_t>(hex->GetFirstShownUnit() == unit) << 1 |
+                     static_cast<uint64_t>(hex->CountShownUnits() >= 2) << 2);
+    }
+  }
+  h = Mix(h, moveRangeList.size());
+  for (const MapChipObject* cell : moveRangeList) {
+    h = Mix(h, reinterpret_cast<uintptr_t>(cell));
+    h = Mix(h, static_cast<uint32_t>(cell->picture));
+  }
+  return h == 0 ? 1 : h;
 }
