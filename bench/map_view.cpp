@@ -230,8 +230,23 @@ void PrintShares(ShareReporter* reporter) {
 
 }  // namespace
 
+// The repetitions of the frames and the reference are interleaved unless
+// asked otherwise, so a change in the machine's load falls on both.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  bool interleavingGiven = false;
+  for (char* arg : args) {
+    if (std::string(arg).rfind("--benchmark_enable_random_interleaving", 0) == 0) {
+      interleavingGiven = true;
+    }
+  }
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleavingGiven) args.push_back(interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ShareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

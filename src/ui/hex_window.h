@@ -137,10 +137,13 @@ class HexWindow : public Window {
   uint64_t ComposedSignature(double scrollX, double scrollY, const VisibleRange& r,
                              uint64_t layerSignature) const;
   // Scrolling: moves the copies by the whole-pixel scroll and redraws only
-  // the tiles that come into view and those outside the view; false when
-  // anything else changed too (then the layers are redrawn whole).
+  // the tiles that come into view and those the hexes joining or leaving
+  // the block reach; false when anything else changed too (then the layers
+  // are redrawn whole).
   bool ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature);
-  void MarkExposedTiles(int dx, int dy, bool wholeScreen, std::vector<uint8_t>* dirty) const;
+  void MarkExposedTiles(int dx, int dy, std::vector<uint8_t>* dirty) const;
+  void MarkBlockChange(const VisibleRange& was, double scrollX, double scrollY,
+                       std::vector<uint8_t>* dirty) const;
   void ShiftScreen(int* screen, std::vector<int>* tiles, int dx, int dy);
   void RedrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   void RedrawComposedTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);

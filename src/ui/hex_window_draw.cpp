@@ -275,7 +275,8 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   const VisibleRange& was = screens.range;
   const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
                          was.endColumn == range.endColumn && was.endRow == range.endRow;
-  MarkExposedTiles(dx, dy, sameBlock, &dirty);
+  MarkExposedTiles(dx, dy, &dirty);
+  if (!sameBlock) MarkBlockChange(was, scrollX, scrollY, &dirty);
   const int target = platform::GetDrawTarget();
   platform::SetBlendMode(platform::Blend::None, 0);
   ShiftScreen(&screens.layers, &screens.layerTiles, dx, dy);
@@ -300,19 +301,15 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   return true;
 }
 
-// A tile is kept when it lies inside the kept part (the view, or the whole
-// screen while the block stays) and so did the pixels it is moved from;
-// every other tile is redrawn.
-void HexWindow::MarkExposedTiles(int dx, int dy, bool wholeScreen,
-                                 std::vector<uint8_t>* dirty) const {
+// A tile is kept when it lies on the screen and so did the pixels it is
+// moved from; every other tile is redrawn.
+void HexWindow::MarkExposedTiles(int dx, int dy, std::vector<uint8_t>* dirty) const {
   const int k = MapViewScreens::kTile;
   dirty->assign(static_cast<size_t>(screens.tileColumns) * screens.tileRows, 0);
-  const int vx1 = wholeScreen ? 0 : screens.viewX;
-  const int vy1 = wholeScreen ? 0 : screens.viewY;
-  const int vx2 = wholeScreen ? screens.width : std::min(screens.width, vx1 + screens.viewWidth);
-  const int vy2 = wholeScreen ? screens.height : std::min(screens.height, vy1 + screens.viewHeight);
+  const int vx2 = screens.width;
+  const int vy2 = screens.height;
   auto inside = [&](int x1, int y1, int x2, int y2) {
-    return x1 >= vx1 && y1 >= vy1 && x2 <= vx2 && y2 <= vy2;
+    return x1 >= 0 && y1 >= 0 && x2 <= vx2 && y2 <= vy2;
   };
   for (int ty = 0; ty < screens.tileRows; ++ty) {
     for (int tx = 0; tx < screens.tileColumns; ++tx) {
@@ -322,6 +319,56 @@ void HexWindow::MarkExposedTiles(int dx, int dy, bool wholeScreen,
       const int y2 = std::min(screens.height, y1 + k);
       const bool kept = inside(x1, y1, x2, y2) && inside(x1 - dx, y1 - dy, x2 - dx, y2 - dy);
       (*dirty)[screens.TileIndexAt(tx, ty)] = kept ? 0 : 1;
+    }
+  }
+}
+
+// Outside the hexes that joined or left the block (and their units), the
+// moved copies show what the new block does: only the tiles those reach
+// into are redrawn.
+void HexWindow::MarkBlockChange(const VisibleRange& was, double scrollX, double scrollY,
+                                std::vector<uint8_t>* dirty) const {
+  const int reach = kUnitReach + 20;  // a unit's pictures and its facing marker
+  auto changed = [&](const MapChip* hex) {
+    const int c = static_cast<int>(hex->column);
+    const int r = static_cast<int>(hex->row);
+    const bool before =
+        c >= was.firstColumn && c < was.endColumn && r >= was.firstRow && r < was.endRow;
+    const bool now =
+        c >= range.firstColumn && c < range.endColumn && r >= range.firstRow && r < range.endRow;
+    return before != now;
+  };
+  auto mark = [&](int cx, int cy) {
+    const int k = MapViewScreens::kTile;
+    if (cx + reach < 0 || cy + reach < 0) return;
+    const int x1 = std::max(0, (cx - reach) / k);
+    const int y1 = std::max(0, (cy - reach) / k);
+    const int x2 = std::min(screens.tileColumns - 1, (cx + reach) / k);
+    const int y2 = std::min(screens.tileRows - 1, (cy + reach) / k);
+    for (int ty = y1; ty <= y2; ++ty) {
+      for (int tx = x1; tx <= x2; ++tx) (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
+    }
+  };
+  for (int c = std::min(was.firstColumn, range.firstColumn);
+       c < std::max(was.endColumn, range.endColumn); ++c) {
+    for (int r = std::min(was.firstRow, range.firstRow); r < std::max(was.endRow, range.endRow);
+         ++r) {
+      const MapChipObject* cell = CellAt(c, r);
+      if (cell != nullptr && cell->mapChip != nullptr && changed(cell->mapChip)) {
+        mark(CellScreenX(cell, scrollX), CellScreenY(cell, scrollY));
+      }
+    }
+  }
+  UnitMng* units = UnitMng::GetInstance();
+  for (int side : {0, 1}) {
+    for (const sp<Unit>& unit : units->OnMapList(side)) {
+      if (!unit || unit->hex == nullptr || !changed(unit->hex)) continue;
+      const double mapX =
+          21.0 + HexPixelX(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row)) +
+          unit->drawOffsetX;
+      const double mapY = 21.0 + HexPixelY(static_cast<int>(unit->hex->row)) + unit->drawOffsetY;
+      mark(static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x),
+           static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y));
     }
   }
 }
