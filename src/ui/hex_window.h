@@ -52,7 +52,6 @@ struct MapViewScreens {
   uint64_t layerSignature = 0;
   uint64_t composedSignature = 0;
   uint64_t frameSignature = 0;
-  bool frameChecked = false;  // this frame's scroll has just brought the frame up to date
   // What the copies were drawn for: the whole-pixel scroll, the block and
   // the view's place and size.
   int scrollX = 0;
@@ -62,6 +61,10 @@ struct MapViewScreens {
   int viewY = 0;
   int viewWidth = 0;
   int viewHeight = 0;
+  // What the frame was drawn for (it moves with the scroll on its own).
+  int frameScrollX = 0;
+  int frameScrollY = 0;
+  VisibleRange frameRange;
 };
 class Object;
 
@@ -156,10 +159,9 @@ class HexWindow : public Window {
   // The frame on `target` from the composed screen, the tiles under the
   // units rebuilt, and the markers over it.
   void BuildFrame(double scrollX, double scrollY, int target);
-  // Units, mist, objectives, fog and markers over the layer tiles on the
-  // scratch screen, kept in the dirty tiles of `target`.
-  void RedrawUnitTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty,
-                       int target);
+  void RedrawFrameTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
+  bool DrawHeldFrame(double scrollX, double scrollY);
+  void DrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   void DrawMarkers(double scrollX, double scrollY);
   // Mist, objectives and the overlays, in the frame's order; with `dirty`
   // only the hexes reaching into a dirty tile.

@@ -214,7 +214,6 @@ uint64_t HexWindow::LayerSignature(double scrollX, double scrollY, const Visible
 // into the layer screen once and copied from it after.
 bool HexWindow::UpdateLayerScreen(double scrollX, double scrollY, bool* redrawn) {
   *redrawn = false;
-  screens.frameChecked = false;
   if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
   const ScreenMng* screen = ScreenMng::GetInstance();
   if (!screens.Ensure(screen->screenWidth, screen->screenHeight)) return false;
@@ -246,10 +245,8 @@ void HexWindow::RememberCopiesFor(double scrollX, double scrollY) {
 // Scrolling
 
 // Every picture lands at (int)position - (int)scroll, so a scroll moves the
-// whole picture by the change of the whole-pixel scroll. Pixels inside the
-// view are the same for every block that covers the view; those outside it
-// (under the panels) depend on the block, so they are redrawn when the
-// block changes.
+// whole picture by the change of the whole-pixel scroll. Only the hexes
+// that join or leave the block (and their units) change other pixels.
 bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature) {
   if (screens.layerSignature == 0) return false;
   if (screens.viewX != static_cast<int>(x) || screens.viewY != static_cast<int>(y) ||
@@ -264,13 +261,9 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   const double oldX = screens.scrollX;
   const double oldY = screens.scrollY;
   if (LayerSignature(oldX, oldY, screens.range) != screens.layerSignature) return false;
-  const uint64_t oldComposed = ComposedSignature(oldX, oldY, screens.range, screens.layerSignature);
-  // While the frame moves along, the composed screen is left behind: it is
-  // made again when the frame next has to be rebuilt.
-  const bool frameToo = screens.frameSignature != 0 && !MoveMng::GetInstance()->IsMoving() &&
-                        FrameSignature(oldComposed) == screens.frameSignature;
-  const bool composedToo =
-      !frameToo && screens.composedSignature != 0 && oldComposed == screens.composedSignature;
+  const bool composedToo = screens.composedSignature != 0 &&
+                           ComposedSignature(oldX, oldY, screens.range, screens.layerSignature) ==
+                               screens.composedSignature;
   std::vector<uint8_t> dirty;
   const VisibleRange& was = screens.range;
   const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
@@ -288,13 +281,6 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
     ShiftScreen(&screens.composed, &screens.composedTiles, dx, dy);
     RedrawComposedTiles(scrollX, scrollY, dirty);
     screens.composedSignature = ComposedSignature(scrollX, scrollY, range, layerSignature);
-  }
-  if (frameToo) {
-    ShiftScreen(&screens.frame, &screens.frameTiles, dx, dy);
-    RedrawUnitTiles(scrollX, scrollY, dirty, screens.frame);
-    screens.frameSignature =
-        FrameSignature(ComposedSignature(scrollX, scrollY, range, layerSignature));
-    screens.frameChecked = true;
   }
   platform::SetDrawTarget(target);
   platform::SetBlendMode(platform::Blend::None, 0);
@@ -387,10 +373,15 @@ void HexWindow::CopyTilesBack(int screen, const std::vector<uint8_t>& dirty) {
                   [this](size_t t) { return screens.scratchTiles[t]; });
 }
 
-// The dirty tiles cleared on the scratch screen, the hexes of the block
-// reaching into them drawn in the plain order, and copied to the layers.
 void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
                                  const std::vector<uint8_t>& dirty) {
+  DrawLayerTiles(scrollX, scrollY, dirty);
+  CopyTilesBack(screens.layers, dirty);
+}
+
+// The dirty tiles cleared on the scratch screen and the hexes of the block
+// reaching into them drawn in the plain order.
+void HexWindow::DrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty) {
   PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
                   [this](size_t) { return screens.blank; });
   for (int c = firstColumn; c < endColumn; ++c) {
@@ -405,7 +396,6 @@ void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
     }
   }
   platform::SetBlendMode(platform::Blend::None, 0);
-  CopyTilesBack(screens.layers, dirty);
 }
 
 // The dirty tiles of the composed screen: the fresh layer tiles with the
@@ -425,6 +415,7 @@ void HexWindow::RedrawComposedTiles(double scrollX, double scrollY,
 // over them directly; once they hold still, from the composed screen.
 void HexWindow::Draw(double scrollX, double scrollY) {
   if (IsReplayRunning()) return;
+  if (DrawHeldFrame(scrollX, scrollY)) return;
   bool redrawn = false;
   const bool copies = UpdateLayerScreen(scrollX, scrollY, &redrawn);
   if (copies && !redrawn && ComposedFrameUsable()) {
@@ -620,12 +611,6 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
 // A moving unit changes it every frame: then it is built on the back
 // buffer straight.
 void HexWindow::DrawComposed(double scrollX, double scrollY) {
-  if (screens.frameChecked) {  // moved along with the scroll in this frame
-    screens.frameChecked = false;
-    platform::SetBlendMode(platform::Blend::None, 0);
-    platform::DrawImage(0, 0, screens.frame, false);
-    return;
-  }
   const uint64_t signature = ComposedSignature(scrollX, scrollY, range, screens.layerSignature);
   const bool moving = MoveMng::GetInstance()->IsMoving();
   const uint64_t frame = moving ? 0 : FrameSignature(signature);
@@ -649,6 +634,9 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
   }
   BuildFrame(scrollX, scrollY, screens.frame);
   screens.frameSignature = frame;
+  screens.frameScrollX = static_cast<int>(scrollX);
+  screens.frameScrollY = static_cast<int>(scrollY);
+  screens.frameRange = range;
   platform::SetBlendMode(platform::Blend::None, 0);
   platform::DrawImage(0, 0, screens.frame, false);
 }
@@ -677,16 +665,62 @@ void HexWindow::BuildFrame(double scrollX, double scrollY, int target) {
   platform::SetDrawTarget(platform::kBackBuffer);
 }
 
-void HexWindow::RedrawUnitTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty,
-                                int target) {
-  PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
-                  [this](size_t t) { return screens.layerTiles[t]; });
+// The dirty tiles of the frame drawn from the hexes up, in the plain order.
+void HexWindow::RedrawFrameTiles(double scrollX, double scrollY,
+                                 const std::vector<uint8_t>& dirty) {
+  DrawLayerTiles(scrollX, scrollY, dirty);
   UnitMng::GetInstance()->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x,
                                     y);
   DrawOverHexes(scrollX, scrollY, &dirty);
   DrawMarkers(scrollX, scrollY);
   platform::SetBlendMode(platform::Blend::None, 0);
-  CopyTilesBack(target, dirty);
+  CopyTilesBack(screens.frame, dirty);
+}
+
+// A frame that holds still is copied whole; one that only the scroll has
+// changed is moved along, the tiles coming into view drawn from the hexes,
+// while the layer and composed copies wait at their own scroll until the
+// frame must be rebuilt. False when the frame cannot serve.
+bool HexWindow::DrawHeldFrame(double scrollX, double scrollY) {
+  if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
+  if (screens.frameSignature == 0 || !ComposedFrameUsable()) return false;
+  if (MoveMng::GetInstance()->IsMoving()) return false;
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  if (screens.width != screen->screenWidth || screens.height != screen->screenHeight) return false;
+  if (screens.viewX != static_cast<int>(x) || screens.viewY != static_cast<int>(y) ||
+      screens.viewWidth != static_cast<int>(width) ||
+      screens.viewHeight != static_cast<int>(height)) {
+    return false;
+  }
+  auto frameFor = [this](double sx, double sy, const VisibleRange& r) {
+    return FrameSignature(ComposedSignature(sx, sy, r, LayerSignature(sx, sy, r)));
+  };
+  const uint64_t now = frameFor(scrollX, scrollY, range);
+  if (now != screens.frameSignature) {
+    const int dx = screens.frameScrollX - static_cast<int>(scrollX);
+    const int dy = screens.frameScrollY - static_cast<int>(scrollY);
+    if (std::abs(dx) >= screens.viewWidth || std::abs(dy) >= screens.viewHeight) return false;
+    const VisibleRange& was = screens.frameRange;
+    if (frameFor(screens.frameScrollX, screens.frameScrollY, was) != screens.frameSignature) {
+      return false;  // more than the scroll has changed
+    }
+    std::vector<uint8_t> dirty;
+    MarkExposedTiles(dx, dy, &dirty);
+    const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
+                           was.endColumn == range.endColumn && was.endRow == range.endRow;
+    if (!sameBlock) MarkBlockChange(was, scrollX, scrollY, &dirty);
+    platform::SetBlendMode(platform::Blend::None, 0);
+    ShiftScreen(&screens.frame, &screens.frameTiles, dx, dy);
+    RedrawFrameTiles(scrollX, scrollY, dirty);
+    platform::SetDrawTarget(platform::kBackBuffer);
+    screens.frameSignature = now;
+    screens.frameScrollX = static_cast<int>(scrollX);
+    screens.frameScrollY = static_cast<int>(scrollY);
+    screens.frameRange = range;
+  }
+  platform::SetBlendMode(platform::Blend::None, 0);
+  platform::DrawImage(0, 0, screens.frame, false);
+  return true;
 }
 
 void HexWindow::DrawMarkers(double scrollX, double scrollY) {
