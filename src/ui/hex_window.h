@@ -161,12 +161,16 @@ class HexWindow : public Window {
   void BuildFrame(double scrollX, double scrollY, int target);
   void RedrawFrameTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   bool DrawHeldFrame(double scrollX, double scrollY);
+  void ShowFrame(double scrollX, double scrollY, uint64_t signature);
   void DrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   void DrawMarkers(double scrollX, double scrollY);
   // Mist, objectives and the overlays, in the frame's order; with `dirty`
   // only the hexes reaching into a dirty tile.
   void DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty);
   bool MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_t>* dirty) const;
+  void UnitScreenCentre(const Unit* unit, double scrollX, double scrollY, int* cx, int* cy) const;
+  bool MarkAround(int cx, int cy, int reach, std::vector<uint8_t>* dirty) const;
+  void TilesAround(int cx, int cy, int halfW, int halfH, int* x1, int* y1, int* x2, int* y2) const;
   struct PictureReach {
     int image = -1;
     bool sized = false;

@@ -324,17 +324,7 @@ void HexWindow::MarkBlockChange(const VisibleRange& was, double scrollX, double 
         c >= range.firstColumn && c < range.endColumn && r >= range.firstRow && r < range.endRow;
     return before != now;
   };
-  auto mark = [&](int cx, int cy) {
-    const int k = MapViewScreens::kTile;
-    if (cx + reach < 0 || cy + reach < 0) return;
-    const int x1 = std::max(0, (cx - reach) / k);
-    const int y1 = std::max(0, (cy - reach) / k);
-    const int x2 = std::min(screens.tileColumns - 1, (cx + reach) / k);
-    const int y2 = std::min(screens.tileRows - 1, (cy + reach) / k);
-    for (int ty = y1; ty <= y2; ++ty) {
-      for (int tx = x1; tx <= x2; ++tx) (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
-    }
-  };
+  auto mark = [&](int cx, int cy) { MarkAround(cx, cy, reach, dirty); };
   for (int c = std::min(was.firstColumn, range.firstColumn);
        c < std::max(was.endColumn, range.endColumn); ++c) {
     for (int r = std::min(was.firstRow, range.firstRow); r < std::max(was.endRow, range.endRow);
@@ -349,14 +339,51 @@ void HexWindow::MarkBlockChange(const VisibleRange& was, double scrollX, double 
   for (int side : {0, 1}) {
     for (const sp<Unit>& unit : units->OnMapList(side)) {
       if (!unit || unit->hex == nullptr || !changed(unit->hex)) continue;
-      const double mapX =
-          21.0 + HexPixelX(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row)) +
-          unit->drawOffsetX;
-      const double mapY = 21.0 + HexPixelY(static_cast<int>(unit->hex->row)) + unit->drawOffsetY;
-      mark(static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x),
-           static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y));
+      int cx = 0;
+      int cy = 0;
+      UnitScreenCentre(unit.Get(), scrollX, scrollY, &cx, &cy);
+      mark(cx, cy);
     }
   }
+}
+
+// Where a unit's pictures are centred on the screen (its slide included).
+void HexWindow::UnitScreenCentre(const Unit* unit, double scrollX, double scrollY, int* cx,
+                                 int* cy) const {
+  const int column = static_cast<int>(unit->hex->column);
+  const int row = static_cast<int>(unit->hex->row);
+  const double mapX = 21.0 + HexPixelX(column, row) + unit->drawOffsetX;
+  const double mapY = 21.0 + HexPixelY(row) + unit->drawOffsetY;
+  *cx = static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x);
+  *cy = static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y);
+}
+
+// The tiles (first and last column and row) that the box of half sizes
+// halfW x halfH around (cx, cy) covers; none when it lies above or left of
+// the screen.
+void HexWindow::TilesAround(int cx, int cy, int halfW, int halfH, int* x1, int* y1, int* x2,
+                            int* y2) const {
+  const int k = MapViewScreens::kTile;
+  if (cx + halfW < 0 || cy + halfH < 0) return;
+  *x1 = std::max(0, (cx - halfW) / k);
+  *y1 = std::max(0, (cy - halfH) / k);
+  *x2 = std::min(screens.tileColumns - 1, (cx + halfW) / k);
+  *y2 = std::min(screens.tileRows - 1, (cy + halfH) / k);
+}
+
+// Marks the tiles of the box of half size `reach` around (cx, cy); false
+// when it lies off the screen.
+bool HexWindow::MarkAround(int cx, int cy, int reach, std::vector<uint8_t>* dirty) const {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  TilesAround(cx, cy, reach, reach, &x1, &y1, &x2, &y2);
+  bool any = false;
+  for (int ty = y1; ty <= y2; ++ty) {
+    for (int tx = x1; tx <= x2; ++tx) {
+      (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
+      any = true;
+    }
+  }
+  return any;
 }
 
 // Copies the screen moved by (dx, dy) onto the scratch screen, which then
@@ -556,12 +583,8 @@ bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, 
 // a dirty tile.
 bool HexWindow::ReachesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int halfW,
                              int halfH) const {
-  const int k = MapViewScreens::kTile;
-  if (cx + halfW < 0 || cy + halfH < 0) return false;
-  const int x1 = std::max(0, (cx - halfW) / k);
-  const int y1 = std::max(0, (cy - halfH) / k);
-  const int x2 = std::min(screens.tileColumns - 1, (cx + halfW) / k);
-  const int y2 = std::min(screens.tileRows - 1, (cy + halfH) / k);
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  TilesAround(cx, cy, halfW, halfH, &x1, &y1, &x2, &y2);
   for (int ty = y1; ty <= y2; ++ty) {
     for (int tx = x1; tx <= x2; ++tx) {
       if (dirty[screens.TileIndexAt(tx, ty)] != 0) return true;
@@ -576,28 +599,15 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
   const int local = PlayerMng::GetInstance()->side;
   const LOSMng* sight = LOSMng::GetInstance();
   const Unit* moving = MoveMng::GetInstance()->movingUnit.Get();
-  const int k = MapViewScreens::kTile;
   bool any = false;
   auto mark = [&](const Unit* unit) {
     if (unit == nullptr || unit->effective == 0 || unit->hex == nullptr) return;
-    const int column = static_cast<int>(unit->hex->column);
-    const int row = static_cast<int>(unit->hex->row);
-    if (unit != moving && sight->GetSightCount(local, HexIndex(column, row)) <= 0) return;
-    const double mapX = 21.0 + HexPixelX(column, row) + unit->drawOffsetX;
-    const double mapY = 21.0 + HexPixelY(row) + unit->drawOffsetY;
-    const int cx = static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x);
-    const int cy = static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y);
-    if (cx + kUnitReach < 0 || cy + kUnitReach < 0) return;
-    const int x1 = std::max(0, (cx - kUnitReach) / k);
-    const int y1 = std::max(0, (cy - kUnitReach) / k);
-    const int x2 = std::min(screens.tileColumns - 1, (cx + kUnitReach) / k);
-    const int y2 = std::min(screens.tileRows - 1, (cy + kUnitReach) / k);
-    for (int ty = y1; ty <= y2; ++ty) {
-      for (int tx = x1; tx <= x2; ++tx) {
-        (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
-        any = true;
-      }
-    }
+    const int at = HexIndex(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row));
+    if (unit != moving && sight->GetSightCount(local, at) <= 0) return;
+    int cx = 0;
+    int cy = 0;
+    UnitScreenCentre(unit, scrollX, scrollY, &cx, &cy);
+    if (MarkAround(cx, cy, kUnitReach, dirty)) any = true;
   };
   UnitMng* units = UnitMng::GetInstance();
   for (int side : {0, 1}) {
@@ -633,7 +643,12 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
     return;
   }
   BuildFrame(scrollX, scrollY, screens.frame);
-  screens.frameSignature = frame;
+  ShowFrame(scrollX, scrollY, frame);
+}
+
+// The frame as now drawn for this scroll and state, copied to the screen.
+void HexWindow::ShowFrame(double scrollX, double scrollY, uint64_t signature) {
+  screens.frameSignature = signature;
   screens.frameScrollX = static_cast<int>(scrollX);
   screens.frameScrollY = static_cast<int>(scrollY);
   screens.frameRange = range;
@@ -713,13 +728,8 @@ bool HexWindow::DrawHeldFrame(double scrollX, double scrollY) {
     ShiftScreen(&screens.frame, &screens.frameTiles, dx, dy);
     RedrawFrameTiles(scrollX, scrollY, dirty);
     platform::SetDrawTarget(platform::kBackBuffer);
-    screens.frameSignature = now;
-    screens.frameScrollX = static_cast<int>(scrollX);
-    screens.frameScrollY = static_cast<int>(scrollY);
-    screens.frameRange = range;
   }
-  platform::SetBlendMode(platform::Blend::None, 0);
-  platform::DrawImage(0, 0, screens.frame, false);
+  ShowFrame(scrollX, scrollY, now);
   return true;
 }
 

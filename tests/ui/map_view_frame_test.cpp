@@ -25,26 +25,14 @@
 #include "ui/map_chip_object.h"
 #include "ui/map_orders.h"
 #include "ui/window_mng.h"
+#include "ui_fixture.h"
 
 namespace {
 
 class MapFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vhtest::EnsureHeadless();
-    std::string error;
-    ASSERT_TRUE(
-        vhtest::LoadBattleField(vhtest::ReadRepoText("tests/programs/map_view_demo.txt"), &error))
-        << error;
-    OperationMng::GetInstance()->deploying = 0;
-    OperationMng::GetInstance()->phase = 1;
-    OperationMng::GetInstance()->sideToMove = 0;
-    PlayerMng::GetInstance()->side = 0;
-    WindowMng* windows = WindowMng::GetInstance();
-    windows->ClearWindows();
-    windows->CreateHexWindow();
-    view = static_cast<HexWindow*>(windows->hexWindow);
-    vhtest::RefreshSight();
+    view = uitest::OpenMapViewDemo();
     screen = ScreenMng::GetInstance();
   }
   void TearDown() override {
@@ -56,14 +44,8 @@ class MapFrameTest : public ::testing::Test {
   }
 
   std::vector<platform::Color> Capture(bool cached) {
-    view->SetLayerCache(cached);
-    platform::ClearScreen();
-    view->Draw(screen->scrollX, screen->scrollY);
+    std::vector<platform::Color> out = uitest::CaptureMapView(view, cached);
     view->SetLayerCache(true);
-    std::vector<platform::Color> out;
-    for (int y = 0; y < screen->screenHeight; ++y) {
-      for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
-    }
     return out;
   }
 
@@ -72,11 +54,8 @@ class MapFrameTest : public ::testing::Test {
     const std::vector<platform::Color> cached = Capture(true);
     const std::vector<platform::Color> plain = Capture(false);
     ASSERT_EQ(plain.size(), cached.size());
-    size_t differing = 0;
     size_t first = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-      if (plain[i] != cached[i] && differing++ == 0) first = i;
-    }
+    const size_t differing = uitest::CountDiffering(plain, cached, &first);
     EXPECT_EQ(differing, 0u) << what << ": first at (" << first % screen->screenWidth << ", "
                              << first / screen->screenWidth << ")";
   }
