@@ -1,10 +1,15 @@
 // A full frame of the battle map: a 100 x 100 field with 150 units a side,
 // fog of the viewing side and mist, drawn at 800 x 600 and 1920 x 1080 on
-// the headless path.
+// the headless path; and the SDL software reference frame at both sizes in
+// the same run, so that the frames are printed as shares of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/los_mng.h"
@@ -23,6 +28,7 @@
 #include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "sdl_reference.h"
 #include "ui/hex_window.h"
 #include "ui/window_mng.h"
 
@@ -109,6 +115,90 @@ void BM_ScrollingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
+void BM_SdlReferenceFrame(benchmark::State& state) {
+  Start();
+  bench_reference::SdlSoftwareRenderer(state);
+}
+BENCHMARK(BM_SdlReferenceFrame)
+    ->Args({800, 600})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// Passes everything on to the console and keeps each benchmark's time per
+// frame: the median of the repetitions when there are several.
+class ShareReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else {
+        times_[name].push_back(run.GetAdjustedRealTime());
+      }
+    }
+  }
+
+  // The time per frame, or a negative number when it did not run.
+  double Time(const std::string& name) {
+    if (medians_.count(name) != 0) return medians_[name];
+    std::vector<double>& t = times_[name];
+    if (t.empty()) return -1;
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 == 1 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::vector<double>> times_;
+};
+
+// Limits at 1920 x 1080: the still frame at most 0.08 of the reference,
+// scrolling 0.15.
+void PrintShares(ShareReporter* reporter) {
+  struct Share {
+    const char* frame;
+    double limit;
+  };
+  for (const char* size : {"1920/1080"}) {
+    const double reference = reporter->Time(std::string("BM_SdlReferenceFrame/") + size);
+    if (reference <= 0) continue;
+    for (Share share : {Share{"BM_BattleFrame", 0.08}, Share{"BM_ScrollingFrame", 0.15}}) {
+      const double t = reporter->Time(std::string(share.frame) + "/" + size);
+      if (t < 0) continue;
+      const double ratio = t / reference;
+      std::printf("%-18s %-9s %8.3f of the SDL reference (%.3f ms / %.3f ms), limit %.2f%s\n",
+                  share.frame + 3, size, ratio, t, reference, share.limit,
+                  ratio <= share.limit ? "" : "  OVER");
+    }
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The repetitions of the frames and the reference are interleaved unless
+// asked otherwise, so a change in the machine's load falls on both.
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool interleavingGiven = false;
+  for (char* arg : args) {
+    if (std::string(arg).rfind("--benchmark_enable_random_interleaving", 0) == 0) {
+      interleavingGiven = true;
+    }
+  }
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleavingGiven) args.push_back(interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ShareReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintShares(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
-// Sight and spotting on a full 100 x 100 battlefield with 150 units a side:
-// the sight counters rebuilt, the mutual spotting of a phase start, one hex
-// step of a move, and a whole phase change.
+// Sight and spotting on a full 100 x 100 battlefield with 150 units a side
+// (300 for the mutual spotting in contact): the sight counters rebuilt, the
+// mutual spotting of a phase start, one hex step of a move, and a whole
+// phase change.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,14 +54,14 @@ CatalogueUnit* TypeOf(int typeCode) {
   return types.back().get();
 }
 
-// 150 units a side; `spread` columns wide from the centre line each way.
-void PlaceArmies(int spread) {
+// `perSide` units a side; `spread` columns wide from the centre line each way.
+void PlaceArmies(int spread, int perSide = kUnitsPerSide) {
   UnitMng* units = UnitMng::GetInstance();
   units->Reset();
   std::mt19937 rng(7);
   const int kinds[] = {1, 2, 3, 10, 6};
   for (int side = 0; side < 2; ++side) {
-    for (int i = 0; i < kUnitsPerSide; ++i) {
+    for (int i = 0; i < perSide; ++i) {
       const int x = side == 0 ? 50 - 1 - static_cast<int>(rng() % spread)
                               : 50 + static_cast<int>(rng() % spread);
       const int y = static_cast<int>(rng() % kSize);
@@ -74,14 +75,14 @@ void PlaceArmies(int spread) {
   }
 }
 
-void Setup(int spread) {
+void Setup(int spread, int perSide = kUnitsPerSide) {
   static bool mapBuilt = false;
   if (!mapBuilt) {
     BuildMap();
     SoundMng::GetInstance();
     mapBuilt = true;
   }
-  PlaceArmies(spread);
+  PlaceArmies(spread, perSide);
   PlayerMng::GetInstance()->side = 0;
   OperationMng::GetInstance()->deploying = 0;
   LOSMng::GetInstance()->RecomputeSight();
@@ -107,9 +108,10 @@ void BM_RecomputeSight(benchmark::State& state) {
 BENCHMARK(BM_RecomputeSight)->Unit(benchmark::kMicrosecond);
 
 // Armies spread over the whole map, and in contact (within 15 columns of
-// the centre line), every spot level and memory forgotten first.
+// the centre line), of 150 or 300 units a side, every spot level and memory
+// forgotten first.
 void BM_ComputeMutualSight(benchmark::State& state) {
-  Setup(static_cast<int>(state.range(0)));
+  Setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   LOSMng* los = LOSMng::GetInstance();
   for (auto _ : state) {
     state.PauseTiming();
@@ -118,7 +120,11 @@ void BM_ComputeMutualSight(benchmark::State& state) {
     los->ComputeMutualSight();
   }
 }
-BENCHMARK(BM_ComputeMutualSight)->Arg(50)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeMutualSight)
+    ->Args({50, 150})
+    ->Args({15, 150})
+    ->Args({15, 300})
+    ->Unit(benchmark::kMicrosecond);
 
 // One hex step of a move: the sight moved, the fog list rebuilt and the
 // spotting pass against every enemy, back and forth between two hexes.

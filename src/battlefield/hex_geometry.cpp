@@ -1,7 +1,9 @@
 #include "battlefield/hex_geometry.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/map_chip.h"
@@ -46,7 +48,9 @@ int GetHexDirection(int fromX, int fromY, int toX, int toY) {
   return 6;  // a[5] < g <= a[0]: whatever is left of the circle
 }
 
-int GetHexDistance(int fromX, int fromY, int toX, int toY) {
+namespace {
+
+int WorkOutHexDistance(int fromX, int fromY, int toX, int toY) {
   const int sector = GetHexDirection(fromX, fromY, toX, toY);
   const double h = std::fabs((fromY - toY) * 0.5);
   const bool even = fromY % 2 == 0;
@@ -61,6 +65,38 @@ int GetHexDistance(int fromX, int fromY, int toX, int toY) {
     default:
       return static_cast<int>(even ? std::ceil(h) : std::floor(h)) + across;
   }
+}
+
+// The distance depends only on the offset between the hexes and the parity
+// of the first row (the pixel offsets are whole numbers, so the angle is
+// the same wherever the pair lies): on the map it is looked up by offset,
+// worked out the first time (the sight passes ask it for every pair).
+class DistanceTable {
+ public:
+  static constexpr int kSpan = 2 * kMaxMapSize - 1;
+  int Get(int fromX, int fromY, int toX, int toY) {
+    const int slot =
+        ((toX - fromX + kMaxMapSize - 1) * kSpan + (toY - fromY + kMaxMapSize - 1)) * 2 +
+        (fromY & 1);
+    int16_t& d = distances_[slot];
+    if (d < 0) d = static_cast<int16_t>(WorkOutHexDistance(fromX, fromY, toX, toY));
+    return d;
+  }
+
+ private:
+  std::vector<int16_t> distances_ = std::vector<int16_t>(kSpan * kSpan * 2, -1);
+};
+
+bool OnGrid(int x, int y) {
+  return x >= 0 && y >= 0 && x < kMaxMapSize && y < kMaxMapSize;
+}
+
+}  // namespace
+
+int GetHexDistance(int fromX, int fromY, int toX, int toY) {
+  if (!OnGrid(fromX, fromY) || !OnGrid(toX, toY)) return WorkOutHexDistance(fromX, fromY, toX, toY);
+  static DistanceTable table;
+  return table.Get(fromX, fromY, toX, toY);
 }
 
 bool IsAngleInArc(double facing, double a) {

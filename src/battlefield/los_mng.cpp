@@ -86,7 +86,10 @@ std::vector<MapChip*>& ScratchLine() {
 
 // Observer and target each try to spot the other along the line between
 // the two hexes.
+// A pair where neither test could do anything whatever the line (most
+// pairs far apart) draws nothing either way, so its line is not traced.
 void SpotBothWays(Unit* first, const MapChip* from, Unit* second, const MapChip* to) {
+  if (!first->MaySpot(second) && !second->MaySpot(first)) return;
   std::vector<MapChip*>& line = ScratchLine();
   TraceLine(&line, from, to);
   const double factor = CalcLineAttenuation(line);
@@ -219,15 +222,28 @@ void LOSMng::BuildIndividualHiddenList(const MapChip* hex) {
   }
 }
 
+// The side-1 units and their table bits are gathered once: the pass asks
+// every side-0 unit's table about each of them.
 void LOSMng::ComputeMutualSight() {
   UnitMng* units = UnitMng::GetInstance();
+  struct Target {
+    Unit* unit;
+    int bit;  // of the unit's hex in a visibility table
+  };
+  static std::vector<Target> reds;
+  reds.clear();
+  for (const sp<Unit>& red : units->redOnMap) {
+    Unit* b = red.Get();
+    if (b == nullptr || b->hex == nullptr) continue;
+    reds.push_back({b, static_cast<int>(b->hex->row) * 100 + static_cast<int>(b->hex->column)});
+  }
   for (const sp<Unit>& blue : units->blueOnMap) {
     Unit* a = blue.Get();
     if (a == nullptr || a->hex == nullptr) continue;
-    for (const sp<Unit>& red : units->redOnMap) {
-      Unit* b = red.Get();
-      if (b == nullptr || b->hex == nullptr || !Sees(a->hex, b->hex)) continue;
-      SpotBothWays(a, a->hex, b, b->hex);
+    const VisibilityTable& table = a->hex->visibility;
+    for (const Target& red : reds) {
+      if (!table.TestBit(red.bit)) continue;
+      SpotBothWays(a, a->hex, red.unit, red.unit->hex);
     }
   }
 }

@@ -24,53 +24,93 @@ int RowOf(const MapChip* hex) {
   return static_cast<int>(hex->row);
 }
 
-MapChip* Neighbour(const MapChip* hex, int direction) {
-  MapChip* around[6];
-  MapChipMng::GetInstance()->GetNeighbours(hex, around);
-  return around[direction];
-}
+// The walkers step on grid places (the rules of MapChipMng::GetNeighbours,
+// one direction at a time) and append the grid's hexes; the target is
+// matched by its place only when the grid holds it there.
+class Walk {
+ public:
+  Walk(std::vector<MapChip*>* out, const MapChip* from, const MapChip* to)
+      : out_(out),
+        map_(MapChipMng::GetInstance()),
+        columns_(map_->ColumnCount()),
+        rows_(map_->RowCount()),
+        x_(ColumnOf(from)),
+        y_(RowOf(from)),
+        toX_(ColumnOf(to)),
+        toY_(RowOf(to)) {
+    const bool held = toX_ >= 0 && toY_ >= 0 && toX_ < kMaxMapSize && toY_ < kMaxMapSize &&
+                      map_->grid[HexIndex(toX_, toY_)].Get() == to;
+    if (!held) toX_ = toY_ = -1;
+  }
 
-// More steps than this and the walk cannot be heading for the target: every
-// step of a line moves at least one hex nearer along the map.
-int StepLimit() {
-  const MapChipMng* map = MapChipMng::GetInstance();
-  return 2 * (map->ColumnCount() + map->RowCount()) + 8;
-}
+  struct Place {
+    int x;
+    int y;
+    MapChip* hex;  // null: no hex there
+  };
+  Place Here() const { return {x_, y_, nullptr}; }
+  Place Next(const Place& p, int direction) const {
+    static constexpr int kDx[2][6] = {{-1, 0, -1, 1, -1, 0}, {0, 1, -1, 1, 0, 1}};
+    static constexpr int kDy[6] = {-1, -1, 0, 0, 1, 1};
+    const int nx = p.x + kDx[p.y & 1][direction];
+    const int ny = p.y + kDy[direction];
+    const bool inside = nx >= 0 && ny >= 0 && nx < columns_ && ny < rows_;
+    return {nx, ny, inside ? map_->grid[HexIndex(nx, ny)].Get() : nullptr};
+  }
+  // Appends the hex and moves there; true when it is the target.
+  bool Append(const Place& p) {
+    out_->push_back(p.hex);
+    x_ = p.x;
+    y_ = p.y;
+    return p.x == toX_ && p.y == toY_;
+  }
+  void AppendOnly(const Place& p) { out_->push_back(p.hex); }
+  // More steps than this and the walk cannot be heading for the target:
+  // every step of a line moves at least one hex nearer along the map.
+  int StepLimit() const { return 2 * (columns_ + rows_) + 8; }
 
-bool WalkNeighbour(std::vector<MapChip*>* out, const MapChip* to, int direction) {
-  const int limit = StepLimit();
+ private:
+  std::vector<MapChip*>* out_;
+  const MapChipMng* map_;
+  int columns_;
+  int rows_;
+  int x_;
+  int y_;
+  int toX_;
+  int toY_;
+};
+
+bool WalkNeighbour(Walk* walk, int direction) {
+  const int limit = walk->StepLimit();
   for (int step = 0; step < limit; ++step) {
-    MapChip* next = Neighbour(out->back(), direction);
-    if (next == nullptr) return false;
-    out->push_back(next);
-    if (next == to) return true;
+    const Walk::Place next = walk->Next(walk->Here(), direction);
+    if (next.hex == nullptr) return false;
+    if (walk->Append(next)) return true;
   }
   return false;
 }
 
-bool WalkEdge(std::vector<MapChip*>* out, const MapChip* to, int a, int b) {
-  const int limit = StepLimit();
+bool WalkEdge(Walk* walk, int a, int b) {
+  const int limit = walk->StepLimit();
   for (int step = 0; step < limit; ++step) {
-    MapChip* around[6];
-    MapChipMng::GetInstance()->GetNeighbours(out->back(), around);
-    MapChip* first = around[a];
-    MapChip* second = around[b];
-    if (first != nullptr) out->push_back(first);
-    if (second != nullptr) out->push_back(second);
-    MapChip* beyond = second != nullptr  ? Neighbour(second, a)
-                      : first != nullptr ? Neighbour(first, b)
-                                         : nullptr;
-    if (beyond == nullptr) return false;
-    out->push_back(beyond);
-    if (beyond == to) return true;
+    const Walk::Place here = walk->Here();
+    const Walk::Place first = walk->Next(here, a);
+    const Walk::Place second = walk->Next(here, b);
+    if (first.hex != nullptr) walk->AppendOnly(first);
+    if (second.hex != nullptr) walk->AppendOnly(second);
+    const Walk::Place beyond = second.hex != nullptr  ? walk->Next(second, a)
+                               : first.hex != nullptr ? walk->Next(first, b)
+                                                      : Walk::Place{0, 0, nullptr};
+    if (beyond.hex == nullptr) return false;
+    if (walk->Append(beyond)) return true;
   }
   return false;
 }
 
-// Squared pixel distance from the centre of `hex` to the segment (x0, y0)-(x1, y1).
-double SegmentDistance2(const MapChip* hex, double x0, double y0, double x1, double y1) {
-  const double px = HexPixelX(ColumnOf(hex), RowOf(hex));
-  const double py = HexPixelY(RowOf(hex));
+// Squared pixel distance from the centre of the place to the segment (x0, y0)-(x1, y1).
+double SegmentDistance2(const Walk::Place& p, double x0, double y0, double x1, double y1) {
+  const double px = HexPixelX(p.x, p.y);
+  const double py = HexPixelY(p.y);
   const double dx = x1 - x0;
   const double dy = y1 - y0;
   const double length2 = dx * dx + dy * dy;
@@ -99,29 +139,27 @@ void Candidates(double a, int* first, int* second) {
   }
 }
 
-bool WalkGeneral(std::vector<MapChip*>* out, const MapChip* from, const MapChip* to, double a) {
+bool WalkGeneral(Walk* walk, const MapChip* from, const MapChip* to, double a) {
   int first = 0, second = 0;
   Candidates(a, &first, &second);
   const double x0 = HexPixelX(ColumnOf(from), RowOf(from));
   const double y0 = HexPixelY(RowOf(from));
   const double x1 = HexPixelX(ColumnOf(to), RowOf(to));
   const double y1 = HexPixelY(RowOf(to));
-  const int limit = StepLimit();
+  const int limit = walk->StepLimit();
   for (int step = 0; step < limit; ++step) {
-    MapChip* around[6];
-    MapChipMng::GetInstance()->GetNeighbours(out->back(), around);
-    MapChip* p = around[first];
-    MapChip* q = around[second];
-    MapChip* next = p;
-    if (p == nullptr) {
-      next = q;
-    } else if (q != nullptr &&
+    const Walk::Place here = walk->Here();
+    const Walk::Place p = walk->Next(here, first);
+    const Walk::Place q = walk->Next(here, second);
+    const Walk::Place* next = &p;
+    if (p.hex == nullptr) {
+      next = &q;
+    } else if (q.hex != nullptr &&
                SegmentDistance2(q, x0, y0, x1, y1) < SegmentDistance2(p, x0, y0, x1, y1)) {
-      next = q;
+      next = &q;
     }
-    if (next == nullptr) return false;
-    out->push_back(next);
-    if (next == to) return true;
+    if (next->hex == nullptr) return false;
+    if (walk->Append(*next)) return true;
   }
   return false;
 }
@@ -154,11 +192,12 @@ bool TraceLine(std::vector<MapChip*>* out, const MapChip* from, const MapChip* t
   out->push_back(const_cast<MapChip*>(from));
   if (from == to) return true;
   const double a = GetHexAngle(from, to);
+  Walk walk(out, from, to);
   for (const StraightWalker& w : kWalkers) {
     if (std::fabs(a - HexLineAngles[w.angle]) >= kAngleMatch) continue;
-    return w.b < 0 ? WalkNeighbour(out, to, w.a) : WalkEdge(out, to, w.a, w.b);
+    return w.b < 0 ? WalkNeighbour(&walk, w.a) : WalkEdge(&walk, w.a, w.b);
   }
-  return WalkGeneral(out, from, to, a);
+  return WalkGeneral(&walk, from, to, a);
 }
 
 double CalcLineAttenuation(const std::vector<MapChip*>& line) {

@@ -88,16 +88,18 @@ namespace {
 
 // Reads the run-length table; false on a short file or runs that do not
 // add up to exactly 10,000 bits.
+// The runs cover every bit: on a cleared table only the seen runs are set.
 bool LoadRuns(FILE* file, VisibilityTable* table, std::string* error) {
   bool value = true;
   int done = 0;
+  table->Clear();
   while (done != VisibilityTable::kBits) {
     int32_t run;
     if (!record_io::ReadInt(file, &run)) return Fail(error, "visibility table cut short");
     if (run < 0) return Fail(error, "negative visibility run");
     if (run > VisibilityTable::kBits - done)
       return Fail(error, "visibility runs exceed 10000 bits");
-    table->SetRange(done, done + run, value);
+    if (value) table->SetRange(done, done + run, true);
     done += run;
     value = !value;
   }

@@ -22,9 +22,17 @@ inline T FromLittle(T value) {
 }
 
 // The game reads its files from one thread: the unlocked read saves the
-// lock of every small field (a full hex section has over a million).
+// lock of every small field (a full hex section has over a million), and
+// a field already in the stream's buffer is taken from it straight, as
+// glibc's own getc_unlocked does.
 inline size_t ReadBytes(void* out, size_t size, FILE* file) {
 #ifdef __GLIBC__
+  if (file->_IO_read_ptr != nullptr &&
+      static_cast<size_t>(file->_IO_read_end - file->_IO_read_ptr) >= size) {
+    std::memcpy(out, file->_IO_read_ptr, size);
+    file->_IO_read_ptr += size;
+    return size;
+  }
   return fread_unlocked(out, 1, size, file);
 #else
   return std::fread(out, 1, size, file);

@@ -44,10 +44,17 @@ struct StepGround {
 class StepPricer {
  public:
   explicit StepPricer(const Unit* unit);
-  int Price(const StepGround& from, const StepGround& to) const;
+  int Price(const StepGround& from, const StepGround& to) const {
+    return Price(from, to, EnterCost(to));
+  }
   int Price(const MapChip* from, const MapChip* to) const {
     return Price(StepGround::Of(from), StepGround::Of(to));
   }
+  // The part of the price that `to` alone sets (terrain, extras, the unit's
+  // surcharge), for a search that reads every hex's once; the road and
+  // height rules then take the hex stepped from.
+  int EnterCost(const StepGround& to) const;
+  int Price(const StepGround& from, const StepGround& to, int enterCost) const;
 
  private:
   int costs_[8];
@@ -55,22 +62,24 @@ class StepPricer {
   int unitSurcharge_;  // wounds of beasts, suppression of others
 };
 
-// Inline: the searches call it for every step they look at.
-inline int StepPricer::Price(const StepGround& from, const StepGround& to) const {
+// Inline: the searches call them for every step they look at.
+inline int StepPricer::EnterCost(const StepGround& to) const {
   int c = to.terrain < 8 ? costs_[to.terrain] : kImpassable;
   if (to.extras & kExtraRough) c += 1;
   if (summonedOrBeast_ && (to.extras & kExtraCover)) c += 3;
-  if (summonedOrBeast_ && from.road && to.road) c = 1;
-  c += unitSurcharge_;
-  const int g = from.height;
-  const int h = to.height;
-  if (g < h) {
-    if (!summonedOrBeast_ || h - g <= 2) return (c + (h - g) > 1 ? c + (h - g) : 1);
-    return kImpassable;
-  }
-  if (g - h > 2) {
-    if (summonedOrBeast_) return kImpassable;
-    c += g - h - 2;
-  }
-  return c > 1 ? c : 1;
+  return c + unitSurcharge_;
+}
+
+inline int StepPricer::Price(const StepGround& from, const StepGround& to, int enterCost) const {
+  // Two road hexes replace the terrain and extras, not the surcharge.
+  const int c = summonedOrBeast_ && from.road && to.road ? 1 + unitSurcharge_ : enterCost;
+  // The height rules as selections, not branches: heights vary from hex to
+  // hex without pattern. Climbing adds the rise; a drop of more than 2 adds
+  // what is beyond 2; either beyond 2 is impassable for move types 2 and 3.
+  const int rise = to.height - from.height;
+  const int drop = -rise;
+  const int extra = rise > 0 ? rise : (drop > 2 ? drop - 2 : 0);
+  const bool impassable = summonedOrBeast_ && (rise > 2 || drop > 2);
+  const int price = c + extra > 1 ? c + extra : 1;
+  return impassable ? kImpassable : price;
 }

@@ -132,6 +132,10 @@ class Unit {
   // Spotting (unit_spotting.cpp): this unit observes `target` along a line
   // whose mist gives `lineFactor`.
   void Spot(double lineFactor, Unit* target);
+  // False when no line between the two could make Spot do anything (the
+  // target is fully identified, or even a clear line scores below 0): the
+  // sight passes then trace no line for it.
+  bool MaySpot(const Unit* target) const;
   double GetMoveExposure() const;
   double GetObserverMoveFactor() const;
   void DecaySearchPoint();

@@ -34,20 +34,11 @@ class SearchGrid {
   // A route search (wholeMap) reads most of the map, often many times: it
   // copies every hex's ground and what leaving it costs (mineSurcharge for
   // known mines). The move range reads few hexes and takes them as they are.
-  explicit SearchGrid(bool wholeMap, int mineSurcharge = 0)
-      : hexes_(Scratch().hexes),
-        ground_(Scratch().ground),
-        leave_(Scratch().leave),
-        label_(Scratch().label),
-        predecessor_(Scratch().predecessor),
-        touched_(Scratch().touched) {
-    hexes_.assign(kHexSlots, nullptr);
-    if (wholeMap) {
-      ground_.assign(kHexSlots, StepGround());
-      leave_.assign(kHexSlots, 0);
-    }
-    label_.assign(kHexSlots, 0);
-    predecessor_.assign(kHexSlots, kUnvisited);
+  // A route search passes its pricer: every hex's entering cost is worked
+  // out once.
+  explicit SearchGrid(bool wholeMap, int mineSurcharge = 0, const StepPricer* pricer = nullptr)
+      : nodes_(Scratch().nodes), touched_(Scratch().touched) {
+    nodes_.assign(kHexSlots, Node());
     touched_.clear();
     MapChipMng* map = MapChipMng::GetInstance();
     columns_ = map->ColumnCount();
@@ -56,71 +47,85 @@ class SearchGrid {
       for (int y = 0; y < rows_; ++y) {
         const int index = HexIndex(x, y);
         MapChip* hex = map->grid[index].Get();
-        hexes_[index] = hex;
+        Node& node = nodes_[index];
+        node.hex = hex;
         if (hex == nullptr) continue;
         hex->searchLabel = 0;
         hex->searchPredecessor = nullptr;
         if (wholeMap) {
-          ground_[index] = StepGround::Of(hex);
-          leave_[index] = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
+          node.ground = StepGround::Of(hex);
+          node.leave = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
+          if (pricer != nullptr) node.enter = pricer->EnterCost(node.ground);
         }
       }
     }
   }
 
-  MapChip* At(int index) const { return hexes_[index]; }
-  const StepGround& Ground(int index) const { return ground_[index]; }
-  int Leave(int index) const { return leave_[index]; }
-  int& Label(int index) { return label_[index]; }
-  bool Visited(int index) const { return predecessor_[index] != kUnvisited; }
+  MapChip* At(int index) const { return nodes_[index].hex; }
+  const StepGround& Ground(int index) const { return nodes_[index].ground; }
+  int Leave(int index) const { return nodes_[index].leave; }
+  int Enter(int index) const { return nodes_[index].enter; }
+  int& Label(int index) { return nodes_[index].label; }
+  bool Visited(int index) const { return nodes_[index].predecessor != kUnvisited; }
   void Mark(int index, int label, int predecessor) {
-    if (predecessor_[index] == kUnvisited) touched_.push_back(index);
-    label_[index] = label;
-    predecessor_[index] = predecessor;
+    Node& node = nodes_[index];
+    if (node.predecessor == kUnvisited) touched_.push_back(index);
+    node.label = label;
+    node.predecessor = predecessor;
   }
 
   void Finish() {
     for (int index : touched_) {
-      MapChip* hex = hexes_[index];
-      hex->searchLabel = label_[index];
-      hex->searchPredecessor = hexes_[predecessor_[index]];
+      const Node& node = nodes_[index];
+      node.hex->searchLabel = node.label;
+      node.hex->searchPredecessor = nodes_[node.predecessor].hex;
     }
   }
 
   // Indices of the six neighbours, -1 where there is none; the border
   // rules of MapChipMng::GetNeighbours.
   void Neighbours(int index, int out[6]) const {
+    // Offsets by row parity (a table, as the parity follows no pattern);
+    // the border tests are nearly always false.
+    static constexpr int kOffsets[2][6] = {
+        {-kHexStride - 1, -1, -kHexStride, kHexStride, -kHexStride + 1, 1},
+        {-1, kHexStride - 1, -kHexStride, kHexStride, 1, kHexStride + 1}};
     const int x = index / kHexStride;
     const int y = index % kHexStride;
+    const int odd = y & 1;
+    for (int i = 0; i < 6; ++i) out[i] = index + kOffsets[odd][i];
     const int lastColumn = columns_ - 1;
     const int lastRow = rows_ - 1;
-    if (y % 2 == 0) {
-      out[0] = (x == 0 || y == 0) ? -1 : index - kHexStride - 1;
-      out[1] = y == 0 ? -1 : index - 1;
-      out[4] = (x == 0 || y == lastRow) ? -1 : index - kHexStride + 1;
-      out[5] = y == lastRow ? -1 : index + 1;
-    } else {
-      out[0] = index - 1;
-      out[1] = x == lastColumn ? -1 : index + kHexStride - 1;
-      out[4] = y == lastRow ? -1 : index + 1;
-      out[5] = (x == lastColumn || y == lastRow) ? -1 : index + kHexStride + 1;
+    if (x == 0) {
+      out[2] = -1;
+      if (!odd) out[0] = out[4] = -1;
     }
-    out[2] = x == 0 ? -1 : index - kHexStride;
-    out[3] = x == lastColumn ? -1 : index + kHexStride;
+    if (x == lastColumn) {
+      out[3] = -1;
+      if (odd) out[1] = out[5] = -1;
+    }
+    if (y == 0) out[0] = out[1] = -1;
+    if (y == lastRow) out[4] = out[5] = -1;
     for (int i = 0; i < 6; ++i) {
-      if (out[i] >= 0 && hexes_[out[i]] == nullptr) out[i] = -1;
+      if (out[i] >= 0 && nodes_[out[i]].hex == nullptr) out[i] = -1;
     }
   }
 
  private:
+  // What the search keeps of one hex, side by side: a step reads all of
+  // it for each neighbour.
+  struct Node {
+    int label = 0;
+    int predecessor = kUnvisited;
+    int leave = 0;
+    int enter = 0;
+    StepGround ground;
+    MapChip* hex = nullptr;
+  };
   // The tables outlive the search so that the next one finds them ready
   // (searches never run inside one another).
   struct Tables {
-    std::vector<MapChip*> hexes;
-    std::vector<StepGround> ground;
-    std::vector<int> leave;
-    std::vector<int> label;
-    std::vector<int> predecessor;
+    std::vector<Node> nodes;
     std::vector<int> touched;
   };
   static Tables& Scratch() {
@@ -128,11 +133,7 @@ class SearchGrid {
     return tables;
   }
 
-  std::vector<MapChip*>& hexes_;
-  std::vector<StepGround>& ground_;
-  std::vector<int>& leave_;
-  std::vector<int>& label_;
-  std::vector<int>& predecessor_;
+  std::vector<Node>& nodes_;
   std::vector<int>& touched_;
   int columns_ = 0;
   int rows_ = 0;
@@ -240,7 +241,8 @@ void Unit::CalcMoveRange(HexWindow* view) {
 
 void Unit::CalcRouteCosts(MapChip* goalHex) {
   const int mineSurcharge = IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther;
-  SearchGrid grid(true, mineSurcharge);
+  const StepPricer pricer(this);
+  SearchGrid grid(true, mineSurcharge, &pricer);
   if (hex == nullptr || goalHex == nullptr) return;
   const int start = SlotOf(grid, hex);
   const int goal = SlotOf(grid, goalHex);
@@ -253,7 +255,6 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
     grid.Finish();
     return;
   }
-  const StepPricer pricer(this);
   WorkQueue queue;
   // The labels of the queued hexes, lowest on top, for the test whether the
   // goal's cost can still improve; built when the goal is first labelled.
@@ -301,7 +302,7 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
     const int leave = grid.Label(e) + grid.Leave(e);
     for (int h : neighbours) {
       if (h < 0) continue;
-      const int f = pricer.Price(grid.Ground(e), grid.Ground(h)) + leave;
+      const int f = pricer.Price(grid.Ground(e), grid.Ground(h), grid.Enter(h)) + leave;
       if (grid.Visited(h) && f >= grid.Label(h)) continue;
       grid.Mark(h, f, e);
       push(h, f);

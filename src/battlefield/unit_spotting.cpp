@@ -89,6 +89,22 @@ searchmemory* MemoryFor(Unit* observer, Unit* target) {
   return nullptr;
 }
 
+// The score O of one test at hex distance d (F in *score when asked); the
+// line factor enters only through F (and K when the visibility is out of
+// range).
+double SpotScore(const Unit* observer, double lineFactor, const Unit* target, int d,
+                 double* score = nullptr) {
+  const double e = ObserverBase(observer);
+  const double f = VisibilityScore(observer, lineFactor, target);
+  if (score != nullptr) *score = f;
+  const double penalty = e > f ? e - f : 0.0;
+  const int visibility = OperationMng::GetInstance()->visibility;
+  // Scenarios hold visibilities 1 to 5; any other value takes the line's factor.
+  const double k =
+      visibility >= 1 && visibility <= 5 ? kVisibilityFactor[visibility - 1] : lineFactor;
+  return (10 - d) * 0.05 + IntegerPower(k, d) * f - penalty;
+}
+
 }  // namespace
 
 double Unit::GetMoveExposure() const {
@@ -101,18 +117,25 @@ double Unit::GetObserverMoveFactor() const {
   return (GetMovePointRatio() + 1) / 2;
 }
 
+// With K fixed, every step from the line factor L to O is a product with a
+// fixed factor, a sum or a comparison, each monotonic (as rounding is), so O
+// over the lines' L in (0, 1] lies between its values at L = 0 and L = 1;
+// and F at L = 0 is 0, so when F at 1 is not negative, O at 1 is the top.
+bool Unit::MaySpot(const Unit* target) const {
+  if (target == nullptr || hex == nullptr || target->hex == nullptr) return false;
+  if (static_cast<int>(target->searchPoint) >= 3) return false;
+  const int visibility = OperationMng::GetInstance()->visibility;
+  if (visibility < 1 || visibility > 5) return true;
+  const int d = GetHexDistance(hex, target->hex);
+  double f = 0;
+  if (SpotScore(this, 1.0, target, d, &f) >= 0) return true;
+  return f < 0 && SpotScore(this, 0.0, target, d) >= 0;
+}
+
 void Unit::Spot(double lineFactor, Unit* target) {
   if (target == nullptr || hex == nullptr || target->hex == nullptr) return;
   if (static_cast<int>(target->searchPoint) >= 3) return;
-  const int d = GetHexDistance(hex, target->hex);
-  const double e = ObserverBase(this);
-  const double f = VisibilityScore(this, lineFactor, target);
-  const double penalty = e > f ? e - f : 0.0;
-  const int visibility = OperationMng::GetInstance()->visibility;
-  // Scenarios hold visibilities 1 to 5; any other value takes the line's factor.
-  const double k =
-      visibility >= 1 && visibility <= 5 ? kVisibilityFactor[visibility - 1] : lineFactor;
-  const double o = (10 - d) * 0.05 + IntegerPower(k, d) * f - penalty;
+  const double o = SpotScore(this, lineFactor, target, GetHexDistance(hex, target->hex));
   if (o < 0) return;
   searchmemory* memory = MemoryFor(this, target);
   if (memory == nullptr) {

@@ -105,6 +105,7 @@ void HexWindow::Rebuild() {
   mistSet.clear();
   screens.layerSignature = 0;
   screens.composedSignature = 0;
+  screens.frameSignature = 0;
   BuildCells();
   UpdateRange();
 }

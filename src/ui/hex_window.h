@@ -24,10 +24,10 @@ struct VisibleRange {
 };
 
 // Off-screen copies of the map view: the terrain layers, the layers with
-// mist, objectives and fog over them, and a scratch screen where the parts
-// under and around the units are redrawn each frame. Each screen is cut
-// into square tiles (views sharing its pixels) so that single tiles can be
-// copied.
+// mist, objectives and fog over them, the whole frame with the units and
+// their markers, and a scratch screen where the parts under and around the
+// units are redrawn. Each screen is cut into square tiles (views sharing
+// its pixels) so that single tiles can be copied.
 struct MapViewScreens {
   static constexpr int kTile = 32;
   ~MapViewScreens();
@@ -38,6 +38,7 @@ struct MapViewScreens {
 
   int layers = -1;
   int composed = -1;
+  int frame = -1;
   int scratch = -1;
   int width = 0;
   int height = 0;
@@ -46,9 +47,11 @@ struct MapViewScreens {
   int blank = -1;  // one cleared tile
   std::vector<int> layerTiles;
   std::vector<int> composedTiles;
+  std::vector<int> frameTiles;
   std::vector<int> scratchTiles;
   uint64_t layerSignature = 0;
   uint64_t composedSignature = 0;
+  uint64_t frameSignature = 0;
   // What the copies were drawn for: the whole-pixel scroll, the block and
   // the view's place and size.
   int scrollX = 0;
@@ -58,6 +61,10 @@ struct MapViewScreens {
   int viewY = 0;
   int viewWidth = 0;
   int viewHeight = 0;
+  // What the frame was drawn for (it moves with the scroll on its own).
+  int frameScrollX = 0;
+  int frameScrollY = 0;
+  VisibleRange frameRange;
 };
 class Object;
 
@@ -133,21 +140,45 @@ class HexWindow : public Window {
   uint64_t ComposedSignature(double scrollX, double scrollY, const VisibleRange& r,
                              uint64_t layerSignature) const;
   // Scrolling: moves the copies by the whole-pixel scroll and redraws only
-  // the tiles that come into view and those outside the view; false when
-  // anything else changed too (then the layers are redrawn whole).
+  // the tiles that come into view and those the hexes joining or leaving
+  // the block reach; false when anything else changed too (then the layers
+  // are redrawn whole).
   bool ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature);
-  void MarkExposedTiles(int dx, int dy, bool wholeScreen, std::vector<uint8_t>* dirty) const;
+  void MarkExposedTiles(int dx, int dy, std::vector<uint8_t>* dirty) const;
+  void MarkBlockChange(const VisibleRange& was, double scrollX, double scrollY,
+                       std::vector<uint8_t>* dirty) const;
   void ShiftScreen(int* screen, std::vector<int>* tiles, int dx, int dy);
   void RedrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   void RedrawComposedTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
   void CopyTilesBack(int screen, const std::vector<uint8_t>& dirty);
   void RememberCopiesFor(double scrollX, double scrollY);
+  // The composed screen plus what the units and their markers add: the
+  // units' state, the move range's markers.
+  uint64_t FrameSignature(uint64_t composedSignature) const;
   void DrawComposed(double scrollX, double scrollY);
+  // The frame on `target` from the composed screen, the tiles under the
+  // units rebuilt, and the markers over it.
+  void BuildFrame(double scrollX, double scrollY, int target);
+  void RedrawFrameTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
+  bool DrawHeldFrame(double scrollX, double scrollY);
+  void ShowFrame(double scrollX, double scrollY, uint64_t signature);
+  void DrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty);
+  void DrawMarkers(double scrollX, double scrollY);
   // Mist, objectives and the overlays, in the frame's order; with `dirty`
   // only the hexes reaching into a dirty tile.
   void DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty);
   bool MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_t>* dirty) const;
-  bool TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const;
+  void UnitScreenCentre(const Unit* unit, double scrollX, double scrollY, int* cx, int* cy) const;
+  bool MarkAround(int cx, int cy, int reach, std::vector<uint8_t>* dirty) const;
+  void TilesAround(int cx, int cy, int halfW, int halfH, int* x1, int* y1, int* x2, int* y2) const;
+  struct PictureReach {
+    int image = -1;
+    bool sized = false;
+    int halfW = 0;
+    int halfH = 0;
+  };
+  bool TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image,
+                    PictureReach* reach) const;
   bool ReachesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int halfW, int halfH) const;
   void EndOrder();
   void BombardmentClick(Unit* unit, Object* element);

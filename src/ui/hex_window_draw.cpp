@@ -1,10 +1,14 @@
 // Drawing the map view. What does not move between frames (terrain, mist,
-// objectives, fog) is kept in off-screen copies; each frame copies them and
-// redraws, on a scratch screen, only the tiles that units reach into, in
-// the same order as the plain drawing, so the pixels are the same.
+// objectives, fog) is kept in off-screen copies, and the whole frame with
+// the units over them in one more: a frame that holds still is one copy.
+// When the units change, the frame is rebuilt from the copies and, on a
+// scratch screen, only the tiles that units reach into, in the same order
+// as the plain drawing, so the pixels are the same.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "battlefield/catalogue_unit.h"
 #include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
@@ -100,29 +104,33 @@ MapViewScreens::~MapViewScreens() {
 void MapViewScreens::Release() {
   for (int tile : layerTiles) platform::DeleteImage(tile);
   for (int tile : composedTiles) platform::DeleteImage(tile);
+  for (int tile : frameTiles) platform::DeleteImage(tile);
   for (int tile : scratchTiles) platform::DeleteImage(tile);
   layerTiles.clear();
   composedTiles.clear();
+  frameTiles.clear();
   scratchTiles.clear();
-  for (int* screen : {&layers, &composed, &scratch, &blank}) {
+  for (int* screen : {&layers, &composed, &frame, &scratch, &blank}) {
     if (*screen > 0) platform::DeleteImage(*screen);
     *screen = -1;
   }
   width = height = tileColumns = tileRows = 0;
-  layerSignature = composedSignature = 0;
+  layerSignature = composedSignature = frameSignature = 0;
 }
 
 bool MapViewScreens::Ensure(int w, int h) {
-  if (layers > 0 && composed > 0 && scratch > 0 && blank > 0 && width == w && height == h) {
+  if (layers > 0 && composed > 0 && frame > 0 && scratch > 0 && blank > 0 && width == w &&
+      height == h) {
     return true;
   }
   Release();
   if (w <= 0 || h <= 0) return false;
   layers = platform::MakeScreen(w, h);
   composed = platform::MakeScreen(w, h);
+  frame = platform::MakeScreen(w, h);
   scratch = platform::MakeScreen(w, h);
   blank = platform::MakeScreen(kTile, kTile);
-  if (layers <= 0 || composed <= 0 || scratch <= 0 || blank <= 0) {
+  if (layers <= 0 || composed <= 0 || frame <= 0 || scratch <= 0 || blank <= 0) {
     Release();
     return false;
   }
@@ -142,8 +150,10 @@ bool MapViewScreens::Ensure(int w, int h) {
       const int th = std::min(kTile, h - y);
       layerTiles.push_back(platform::SubImage(x, y, tw, th, layers));
       composedTiles.push_back(platform::SubImage(x, y, tw, th, composed));
+      frameTiles.push_back(platform::SubImage(x, y, tw, th, frame));
       scratchTiles.push_back(platform::SubImage(x, y, tw, th, scratch));
-      if (layerTiles.back() <= 0 || composedTiles.back() <= 0 || scratchTiles.back() <= 0) {
+      if (layerTiles.back() <= 0 || composedTiles.back() <= 0 || frameTiles.back() <= 0 ||
+          scratchTiles.back() <= 0) {
         Release();
         return false;
       }
@@ -183,6 +193,11 @@ uint64_t HexWindow::LayerSignature(double scrollX, double scrollY, const Visible
         h = Mix(h, 0xFFFF);
         continue;
       }
+      // The cells of the block by their place: the composed screen knows
+      // its fog cells by their address alone.
+      h = Mix(h, reinterpret_cast<uintptr_t>(cell));
+      h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int>(cell->x))) << 32 |
+                     static_cast<uint32_t>(static_cast<int>(cell->y)));
       const uint64_t v = static_cast<uint64_t>(static_cast<uint32_t>(hex->terrain)) |
                          static_cast<uint64_t>(hex->roads) << 32 |
                          static_cast<uint64_t>(hex->extras) << 40 |
@@ -230,10 +245,8 @@ void HexWindow::RememberCopiesFor(double scrollX, double scrollY) {
 // Scrolling
 
 // Every picture lands at (int)position - (int)scroll, so a scroll moves the
-// whole picture by the change of the whole-pixel scroll. Pixels inside the
-// view are the same for every block that covers the view; those outside it
-// (under the panels) depend on the block, so they are redrawn when the
-// block changes.
+// whole picture by the change of the whole-pixel scroll. Only the hexes
+// that join or leave the block (and their units) change other pixels.
 bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignature) {
   if (screens.layerSignature == 0) return false;
   if (screens.viewX != static_cast<int>(x) || screens.viewY != static_cast<int>(y) ||
@@ -255,13 +268,15 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   const VisibleRange& was = screens.range;
   const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
                          was.endColumn == range.endColumn && was.endRow == range.endRow;
-  MarkExposedTiles(dx, dy, sameBlock, &dirty);
+  MarkExposedTiles(dx, dy, &dirty);
+  if (!sameBlock) MarkBlockChange(was, scrollX, scrollY, &dirty);
   const int target = platform::GetDrawTarget();
   platform::SetBlendMode(platform::Blend::None, 0);
   ShiftScreen(&screens.layers, &screens.layerTiles, dx, dy);
   RedrawLayerTiles(scrollX, scrollY, dirty);
   screens.layerSignature = layerSignature;
   screens.composedSignature = 0;
+  screens.frameSignature = 0;
   if (composedToo) {
     ShiftScreen(&screens.composed, &screens.composedTiles, dx, dy);
     RedrawComposedTiles(scrollX, scrollY, dirty);
@@ -272,19 +287,15 @@ bool HexWindow::ShiftCopies(double scrollX, double scrollY, uint64_t layerSignat
   return true;
 }
 
-// A tile is kept when it lies inside the kept part (the view, or the whole
-// screen while the block stays) and so did the pixels it is moved from;
-// every other tile is redrawn.
-void HexWindow::MarkExposedTiles(int dx, int dy, bool wholeScreen,
-                                 std::vector<uint8_t>* dirty) const {
+// A tile is kept when it lies on the screen and so did the pixels it is
+// moved from; every other tile is redrawn.
+void HexWindow::MarkExposedTiles(int dx, int dy, std::vector<uint8_t>* dirty) const {
   const int k = MapViewScreens::kTile;
   dirty->assign(static_cast<size_t>(screens.tileColumns) * screens.tileRows, 0);
-  const int vx1 = wholeScreen ? 0 : screens.viewX;
-  const int vy1 = wholeScreen ? 0 : screens.viewY;
-  const int vx2 = wholeScreen ? screens.width : std::min(screens.width, vx1 + screens.viewWidth);
-  const int vy2 = wholeScreen ? screens.height : std::min(screens.height, vy1 + screens.viewHeight);
+  const int vx2 = screens.width;
+  const int vy2 = screens.height;
   auto inside = [&](int x1, int y1, int x2, int y2) {
-    return x1 >= vx1 && y1 >= vy1 && x2 <= vx2 && y2 <= vy2;
+    return x1 >= 0 && y1 >= 0 && x2 <= vx2 && y2 <= vy2;
   };
   for (int ty = 0; ty < screens.tileRows; ++ty) {
     for (int tx = 0; tx < screens.tileColumns; ++tx) {
@@ -296,6 +307,83 @@ void HexWindow::MarkExposedTiles(int dx, int dy, bool wholeScreen,
       (*dirty)[screens.TileIndexAt(tx, ty)] = kept ? 0 : 1;
     }
   }
+}
+
+// Outside the hexes that joined or left the block (and their units), the
+// moved copies show what the new block does: only the tiles those reach
+// into are redrawn.
+void HexWindow::MarkBlockChange(const VisibleRange& was, double scrollX, double scrollY,
+                                std::vector<uint8_t>* dirty) const {
+  const int reach = kUnitReach + 20;  // a unit's pictures and its facing marker
+  auto changed = [&](const MapChip* hex) {
+    const int c = static_cast<int>(hex->column);
+    const int r = static_cast<int>(hex->row);
+    const bool before =
+        c >= was.firstColumn && c < was.endColumn && r >= was.firstRow && r < was.endRow;
+    const bool now =
+        c >= range.firstColumn && c < range.endColumn && r >= range.firstRow && r < range.endRow;
+    return before != now;
+  };
+  auto mark = [&](int cx, int cy) { MarkAround(cx, cy, reach, dirty); };
+  for (int c = std::min(was.firstColumn, range.firstColumn);
+       c < std::max(was.endColumn, range.endColumn); ++c) {
+    for (int r = std::min(was.firstRow, range.firstRow); r < std::max(was.endRow, range.endRow);
+         ++r) {
+      const MapChipObject* cell = CellAt(c, r);
+      if (cell != nullptr && cell->mapChip != nullptr && changed(cell->mapChip)) {
+        mark(CellScreenX(cell, scrollX), CellScreenY(cell, scrollY));
+      }
+    }
+  }
+  UnitMng* units = UnitMng::GetInstance();
+  for (int side : {0, 1}) {
+    for (const sp<Unit>& unit : units->OnMapList(side)) {
+      if (!unit || unit->hex == nullptr || !changed(unit->hex)) continue;
+      int cx = 0;
+      int cy = 0;
+      UnitScreenCentre(unit.Get(), scrollX, scrollY, &cx, &cy);
+      mark(cx, cy);
+    }
+  }
+}
+
+// Where a unit's pictures are centred on the screen (its slide included).
+void HexWindow::UnitScreenCentre(const Unit* unit, double scrollX, double scrollY, int* cx,
+                                 int* cy) const {
+  const int column = static_cast<int>(unit->hex->column);
+  const int row = static_cast<int>(unit->hex->row);
+  const double mapX = 21.0 + HexPixelX(column, row) + unit->drawOffsetX;
+  const double mapY = 21.0 + HexPixelY(row) + unit->drawOffsetY;
+  *cx = static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x);
+  *cy = static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y);
+}
+
+// The tiles (first and last column and row) that the box of half sizes
+// halfW x halfH around (cx, cy) covers; none when it lies above or left of
+// the screen.
+void HexWindow::TilesAround(int cx, int cy, int halfW, int halfH, int* x1, int* y1, int* x2,
+                            int* y2) const {
+  const int k = MapViewScreens::kTile;
+  if (cx + halfW < 0 || cy + halfH < 0) return;
+  *x1 = std::max(0, (cx - halfW) / k);
+  *y1 = std::max(0, (cy - halfH) / k);
+  *x2 = std::min(screens.tileColumns - 1, (cx + halfW) / k);
+  *y2 = std::min(screens.tileRows - 1, (cy + halfH) / k);
+}
+
+// Marks the tiles of the box of half size `reach` around (cx, cy); false
+// when it lies off the screen.
+bool HexWindow::MarkAround(int cx, int cy, int reach, std::vector<uint8_t>* dirty) const {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  TilesAround(cx, cy, reach, reach, &x1, &y1, &x2, &y2);
+  bool any = false;
+  for (int ty = y1; ty <= y2; ++ty) {
+    for (int tx = x1; tx <= x2; ++tx) {
+      (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
+      any = true;
+    }
+  }
+  return any;
 }
 
 // Copies the screen moved by (dx, dy) onto the scratch screen, which then
@@ -312,10 +400,15 @@ void HexWindow::CopyTilesBack(int screen, const std::vector<uint8_t>& dirty) {
                   [this](size_t t) { return screens.scratchTiles[t]; });
 }
 
-// The dirty tiles cleared on the scratch screen, the hexes of the block
-// reaching into them drawn in the plain order, and copied to the layers.
 void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
                                  const std::vector<uint8_t>& dirty) {
+  DrawLayerTiles(scrollX, scrollY, dirty);
+  CopyTilesBack(screens.layers, dirty);
+}
+
+// The dirty tiles cleared on the scratch screen and the hexes of the block
+// reaching into them drawn in the plain order.
+void HexWindow::DrawLayerTiles(double scrollX, double scrollY, const std::vector<uint8_t>& dirty) {
   PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
                   [this](size_t) { return screens.blank; });
   for (int c = firstColumn; c < endColumn; ++c) {
@@ -330,7 +423,6 @@ void HexWindow::RedrawLayerTiles(double scrollX, double scrollY,
     }
   }
   platform::SetBlendMode(platform::Blend::None, 0);
-  CopyTilesBack(screens.layers, dirty);
 }
 
 // The dirty tiles of the composed screen: the fresh layer tiles with the
@@ -350,6 +442,7 @@ void HexWindow::RedrawComposedTiles(double scrollX, double scrollY,
 // over them directly; once they hold still, from the composed screen.
 void HexWindow::Draw(double scrollX, double scrollY) {
   if (IsReplayRunning()) return;
+  if (DrawHeldFrame(scrollX, scrollY)) return;
   bool redrawn = false;
   const bool copies = UpdateLayerScreen(scrollX, scrollY, &redrawn);
   if (copies && !redrawn && ComposedFrameUsable()) {
@@ -434,59 +527,64 @@ uint64_t HexWindow::ComposedSignature(double scrollX, double scrollY, const Visi
     h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(objective->kind)) << 1 |
                    (hex->GetMapChipObject() != nullptr));
   }
+  // The whole list by its cells' addresses and pictures, without looking
+  // at their hexes: the cells of the block and their places are in the
+  // layer signature, and a change outside the block only costs a redraw.
   const std::vector<MapChipObject*>& overlays = PlainOverlays();
   h = Mix(h, &overlays == &overlayList ? 1 : 2);
+  h = Mix(h, overlays.size());
   for (const MapChipObject* cell : overlays) {
-    if (!InBlock(cell, r)) continue;
-    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(CellScreenX(cell, scrollX))) << 32 |
-                   static_cast<uint32_t>(CellScreenY(cell, scrollY)));
-    h = Mix(h, static_cast<uint32_t>(cell->picture2));
+    h = Mix(h, reinterpret_cast<uintptr_t>(cell) ^ static_cast<uint64_t>(cell->picture2) << 48);
   }
   return h == 0 ? 1 : h;
 }
 
+// With `dirty`, the tiles are tested first: the cell's own place is at
+// hand, its hex (for the block) is not.
 void HexWindow::DrawOverHexes(double scrollX, double scrollY, const std::vector<uint8_t>* dirty) {
+  PictureReach reach;
   const int mist = GraphMng::GetInstance()->GetPicture(map_picture::Mist);
   for (MapChipObject* cell : mistSet) {
-    if (!InBlock(cell, range)) continue;
-    if (dirty != nullptr &&
-        !TouchesDirty(*dirty, CellScreenX(cell, scrollX), CellScreenY(cell, scrollY), mist)) {
+    if (dirty != nullptr && !TouchesDirty(*dirty, CellScreenX(cell, scrollX),
+                                          CellScreenY(cell, scrollY), mist, &reach)) {
       continue;
     }
-    cell->DrawMist(scrollX, scrollY, x, y);
+    if (InBlock(cell, range)) cell->DrawMist(scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
   MapChipMng::GetInstance()->DrawObjectives(scrollX, scrollY);
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
   for (MapChipObject* cell : PlainOverlays()) {
-    if (!InBlock(cell, range)) continue;
     if (dirty != nullptr && !TouchesDirty(*dirty, CellScreenX(cell, scrollX),
-                                          CellScreenY(cell, scrollY), cell->picture2)) {
+                                          CellScreenY(cell, scrollY), cell->picture2, &reach)) {
       continue;
     }
-    cell->DrawOverlay(scrollX, scrollY, x, y);
+    if (InBlock(cell, range)) cell->DrawOverlay(scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
 }
 
-// Whether a picture centred at (cx, cy) reaches into a dirty tile.
-bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image) const {
-  int w = 0;
-  int h = 0;
-  if (!platform::GetImageSize(image, &w, &h)) return false;
-  return ReachesDirty(dirty, cx, cy, w / 2 + 2, h / 2 + 2);
+// Whether a picture centred at (cx, cy) reaches into a dirty tile; the
+// size of the last picture asked is kept in *reach.
+bool HexWindow::TouchesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int image,
+                             PictureReach* reach) const {
+  if (image != reach->image) {
+    int w = 0;
+    int h = 0;
+    reach->image = image;
+    reach->sized = platform::GetImageSize(image, &w, &h);
+    reach->halfW = w / 2 + 2;
+    reach->halfH = h / 2 + 2;
+  }
+  return reach->sized && ReachesDirty(dirty, cx, cy, reach->halfW, reach->halfH);
 }
 
 // Whether the box of half sizes halfW x halfH around (cx, cy) reaches into
 // a dirty tile.
 bool HexWindow::ReachesDirty(const std::vector<uint8_t>& dirty, int cx, int cy, int halfW,
                              int halfH) const {
-  const int k = MapViewScreens::kTile;
-  if (cx + halfW < 0 || cy + halfH < 0) return false;
-  const int x1 = std::max(0, (cx - halfW) / k);
-  const int y1 = std::max(0, (cy - halfH) / k);
-  const int x2 = std::min(screens.tileColumns - 1, (cx + halfW) / k);
-  const int y2 = std::min(screens.tileRows - 1, (cy + halfH) / k);
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  TilesAround(cx, cy, halfW, halfH, &x1, &y1, &x2, &y2);
   for (int ty = y1; ty <= y2; ++ty) {
     for (int tx = x1; tx <= x2; ++tx) {
       if (dirty[screens.TileIndexAt(tx, ty)] != 0) return true;
@@ -501,28 +599,15 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
   const int local = PlayerMng::GetInstance()->side;
   const LOSMng* sight = LOSMng::GetInstance();
   const Unit* moving = MoveMng::GetInstance()->movingUnit.Get();
-  const int k = MapViewScreens::kTile;
   bool any = false;
   auto mark = [&](const Unit* unit) {
     if (unit == nullptr || unit->effective == 0 || unit->hex == nullptr) return;
-    const int column = static_cast<int>(unit->hex->column);
-    const int row = static_cast<int>(unit->hex->row);
-    if (unit != moving && sight->GetSightCount(local, HexIndex(column, row)) <= 0) return;
-    const double mapX = 21.0 + HexPixelX(column, row) + unit->drawOffsetX;
-    const double mapY = 21.0 + HexPixelY(row) + unit->drawOffsetY;
-    const int cx = static_cast<int>(mapX) - static_cast<int>(scrollX) + static_cast<int>(x);
-    const int cy = static_cast<int>(mapY) - static_cast<int>(scrollY) + static_cast<int>(y);
-    if (cx + kUnitReach < 0 || cy + kUnitReach < 0) return;
-    const int x1 = std::max(0, (cx - kUnitReach) / k);
-    const int y1 = std::max(0, (cy - kUnitReach) / k);
-    const int x2 = std::min(screens.tileColumns - 1, (cx + kUnitReach) / k);
-    const int y2 = std::min(screens.tileRows - 1, (cy + kUnitReach) / k);
-    for (int ty = y1; ty <= y2; ++ty) {
-      for (int tx = x1; tx <= x2; ++tx) {
-        (*dirty)[screens.TileIndexAt(tx, ty)] = 1;
-        any = true;
-      }
-    }
+    const int at = HexIndex(static_cast<int>(unit->hex->column), static_cast<int>(unit->hex->row));
+    if (unit != moving && sight->GetSightCount(local, at) <= 0) return;
+    int cx = 0;
+    int cy = 0;
+    UnitScreenCentre(unit, scrollX, scrollY, &cx, &cy);
+    if (MarkAround(cx, cy, kUnitReach, dirty)) any = true;
   };
   UnitMng* units = UnitMng::GetInstance();
   for (int side : {0, 1}) {
@@ -532,11 +617,18 @@ bool HexWindow::MarkUnitTiles(double scrollX, double scrollY, std::vector<uint8_
   return any;
 }
 
-// The composed screen (layers, mist, objectives, fog) copied whole; then
-// the tiles under the units rebuilt on the scratch screen from the layers,
-// with the units, mist, objectives and fog drawn over in the plain order.
+// The frame copied whole while nothing in it changed; else rebuilt first.
+// A moving unit changes it every frame: then it is built on the back
+// buffer straight.
 void HexWindow::DrawComposed(double scrollX, double scrollY) {
   const uint64_t signature = ComposedSignature(scrollX, scrollY, range, screens.layerSignature);
+  const bool moving = MoveMng::GetInstance()->IsMoving();
+  const uint64_t frame = moving ? 0 : FrameSignature(signature);
+  if (!moving && frame == screens.frameSignature) {
+    platform::SetBlendMode(platform::Blend::None, 0);
+    platform::DrawImage(0, 0, screens.frame, false);
+    return;
+  }
   if (signature != screens.composedSignature) {
     platform::SetDrawTarget(screens.composed);
     platform::SetBlendMode(platform::Blend::None, 0);
@@ -545,23 +637,160 @@ void HexWindow::DrawComposed(double scrollX, double scrollY) {
     platform::SetDrawTarget(platform::kBackBuffer);
     screens.composedSignature = signature;
   }
+  if (moving) {
+    screens.frameSignature = 0;
+    BuildFrame(scrollX, scrollY, platform::kBackBuffer);
+    return;
+  }
+  BuildFrame(scrollX, scrollY, screens.frame);
+  ShowFrame(scrollX, scrollY, frame);
+}
+
+// The frame as now drawn for this scroll and state, copied to the screen.
+void HexWindow::ShowFrame(double scrollX, double scrollY, uint64_t signature) {
+  screens.frameSignature = signature;
+  screens.frameScrollX = static_cast<int>(scrollX);
+  screens.frameScrollY = static_cast<int>(scrollY);
+  screens.frameRange = range;
+  platform::SetBlendMode(platform::Blend::None, 0);
+  platform::DrawImage(0, 0, screens.frame, false);
+}
+
+// The composed screen (layers, mist, objectives, fog) copied whole; then
+// the tiles under the units rebuilt on the scratch screen from the layers,
+// with the units, mist, objectives and fog drawn over in the plain order;
+// the markers last.
+void HexWindow::BuildFrame(double scrollX, double scrollY, int target) {
+  platform::SetDrawTarget(target);
   platform::SetBlendMode(platform::Blend::None, 0);
   platform::DrawImage(0, 0, screens.composed, false);
   std::vector<uint8_t> dirty;
-  UnitMng* units = UnitMng::GetInstance();
   if (MarkUnitTiles(scrollX, scrollY, &dirty)) {
     PasteDirtyTiles(screens.scratch, screens.tileColumns, dirty,
                     [this](size_t t) { return screens.layerTiles[t]; });
-    units->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+    UnitMng::GetInstance()->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x,
+                                      y);
     MoveMng* move = MoveMng::GetInstance();
     if (move->IsMoving()) move->DrawMovingUnit(scrollX, scrollY, x, y);
     DrawOverHexes(scrollX, scrollY, &dirty);
-    CopyTilesBack(platform::kBackBuffer, dirty);
+    CopyTilesBack(target, dirty);
   }
+  platform::SetDrawTarget(target);
+  DrawMarkers(scrollX, scrollY);
+  platform::SetDrawTarget(platform::kBackBuffer);
+}
+
+// The dirty tiles of the frame drawn from the hexes up, in the plain order.
+void HexWindow::RedrawFrameTiles(double scrollX, double scrollY,
+                                 const std::vector<uint8_t>& dirty) {
+  DrawLayerTiles(scrollX, scrollY, dirty);
+  UnitMng::GetInstance()->DrawUnits(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x,
+                                    y);
+  DrawOverHexes(scrollX, scrollY, &dirty);
+  DrawMarkers(scrollX, scrollY);
+  platform::SetBlendMode(platform::Blend::None, 0);
+  CopyTilesBack(screens.frame, dirty);
+}
+
+// A frame that holds still is copied whole; one that only the scroll has
+// changed is moved along, the tiles coming into view drawn from the hexes,
+// while the layer and composed copies wait at their own scroll until the
+// frame must be rebuilt. False when the frame cannot serve.
+bool HexWindow::DrawHeldFrame(double scrollX, double scrollY) {
+  if (!cacheEnabled || platform::GetDrawTarget() != platform::kBackBuffer) return false;
+  if (screens.frameSignature == 0 || !ComposedFrameUsable()) return false;
+  if (MoveMng::GetInstance()->IsMoving()) return false;
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  if (screens.width != screen->screenWidth || screens.height != screen->screenHeight) return false;
+  if (screens.viewX != static_cast<int>(x) || screens.viewY != static_cast<int>(y) ||
+      screens.viewWidth != static_cast<int>(width) ||
+      screens.viewHeight != static_cast<int>(height)) {
+    return false;
+  }
+  auto frameFor = [this](double sx, double sy, const VisibleRange& r) {
+    return FrameSignature(ComposedSignature(sx, sy, r, LayerSignature(sx, sy, r)));
+  };
+  const uint64_t now = frameFor(scrollX, scrollY, range);
+  if (now != screens.frameSignature) {
+    const int dx = screens.frameScrollX - static_cast<int>(scrollX);
+    const int dy = screens.frameScrollY - static_cast<int>(scrollY);
+    if (std::abs(dx) >= screens.viewWidth || std::abs(dy) >= screens.viewHeight) return false;
+    const VisibleRange& was = screens.frameRange;
+    if (frameFor(screens.frameScrollX, screens.frameScrollY, was) != screens.frameSignature) {
+      return false;  // more than the scroll has changed
+    }
+    std::vector<uint8_t> dirty;
+    MarkExposedTiles(dx, dy, &dirty);
+    const bool sameBlock = was.firstColumn == range.firstColumn && was.firstRow == range.firstRow &&
+                           was.endColumn == range.endColumn && was.endRow == range.endRow;
+    if (!sameBlock) MarkBlockChange(was, scrollX, scrollY, &dirty);
+    platform::SetBlendMode(platform::Blend::None, 0);
+    ShiftScreen(&screens.frame, &screens.frameTiles, dx, dy);
+    RedrawFrameTiles(scrollX, scrollY, dirty);
+    platform::SetDrawTarget(platform::kBackBuffer);
+  }
+  ShowFrame(scrollX, scrollY, now);
+  return true;
+}
+
+void HexWindow::DrawMarkers(double scrollX, double scrollY) {
   platform::SetBlendMode(platform::Blend::Alpha, kOverlayAlpha);
   if (!MoveMng::GetInstance()->IsMoving()) {
     DrawAll(moveRangeList, &MapChipObject::DrawMarker, range, scrollX, scrollY, x, y);
   }
   platform::SetBlendMode(platform::Blend::None, 0);
-  units->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, x, y);
+  UnitMng::GetInstance()->DrawFacingMarkers(firstColumn, firstRow, endColumn, endRow, scrollX,
+                                            scrollY, x, y);
+}
+
+// Everything of a unit that its picture, stack plate, medal, passenger and
+// attack markers and facing marker show, and whether it is shown at all.
+uint64_t HexWindow::FrameSignature(uint64_t composedSignature) const {
+  uint64_t h = Mix(composedSignature, 0xF7A3E);
+  const int local = PlayerMng::GetInstance()->side;
+  const LOSMng* sight = LOSMng::GetInstance();
+  auto bits = [](double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  UnitMng* units = UnitMng::GetInstance();
+  for (int side : {0, 1}) {
+    h = Mix(h, 0xA11 + side);
+    for (const sp<Unit>& held : units->OnMapList(side)) {
+      const Unit* unit = held.Get();
+      h = Mix(h, reinterpret_cast<uintptr_t>(unit));
+      if (unit == nullptr) continue;
+      const MapChip* hex = unit->hex;
+      h = Mix(h, reinterpret_cast<uintptr_t>(hex));
+      h = Mix(h, static_cast<uint64_t>(unit->effective != 0) |
+                     static_cast<uint64_t>(unit->side) << 1 |
+                     static_cast<uint64_t>(unit->commandRank & 0xFF) << 8 |
+                     static_cast<uint64_t>(unit->link != nullptr) << 16 |
+                     static_cast<uint64_t>(unit->attackingFlag != 0) << 17 |
+                     static_cast<uint64_t>(static_cast<uint32_t>(unit->GetMapImage())) << 32);
+      h = Mix(h, reinterpret_cast<uintptr_t>(unit->type));
+      if (unit->type != nullptr) {
+        h = Mix(h, static_cast<uint64_t>(unit->type->features) |
+                       static_cast<uint64_t>(static_cast<uint32_t>(unit->type->transportCapacity))
+                           << 8 |
+                       static_cast<uint64_t>(static_cast<uint32_t>(unit->type->type)) << 40);
+      }
+      h = Mix(h, bits(unit->drawOffsetX));
+      h = Mix(h, bits(unit->drawOffsetY));
+      h = Mix(h, bits(unit->facing));
+      h = Mix(h, bits(unit->searchPoint));
+      if (hex == nullptr) continue;
+      const int at = HexIndex(static_cast<int>(hex->column), static_cast<int>(hex->row));
+      h = Mix(h, static_cast<uint64_t>(sight->GetSightCount(local, at) > 0) |
+                     static_cast<uint64_t>(hex->GetFirstShownUnit() == unit) << 1 |
+                     static_cast<uint64_t>(hex->CountShownUnits() >= 2) << 2);
+    }
+  }
+  h = Mix(h, moveRangeList.size());
+  for (const MapChipObject* cell : moveRangeList) {
+    h = Mix(h, reinterpret_cast<uintptr_t>(cell));
+    h = Mix(h, static_cast<uint32_t>(cell->picture));
+  }
+  return h == 0 ? 1 : h;
 }

@@ -210,6 +210,60 @@ TEST(MoveRange, SameLabelsPredecessorsAndOrderAsThePlainQueueOnRandomMaps) {
   }
 }
 
+// Full-size and mid-size maps against the plain search: far goals, goals
+// cut off, and uniform ground where many queued hexes tie with the goal's
+// cost when the search must stop.
+TEST(RouteCosts, SameAsThePlainSearchOnLargeMapsAndTies) {
+  std::mt19937 rng(15);
+  struct Case {
+    int columns, rows;
+    bool rough;
+    int unitType, moveType;
+  } cases[] = {{100, 100, true, kInfantry, 0},
+               {60, 45, true, kMiddleBeast, 3},
+               {30, 30, false, kInfantry, 0},
+               {41, 37, false, kScoutSummon, 2},
+               {70, 90, true, kScoutSummon, 2}};
+  for (const Case& c : cases) {
+    MakeMap(c.columns, c.rows);
+    std::vector<Unit> reds;
+    reds.reserve(400);
+    if (c.rough) Roughen(c.columns, c.rows, &rng, &reds);
+    TestUnit t(c.unitType, c.moveType);
+    t.unit.hex = Hex(1, 2);
+    const MapChip* goals[] = {Hex(c.columns - 2, c.rows - 1), Hex(c.columns / 2, c.rows / 3),
+                              Hex(3, 2)};
+    for (const MapChip* goal : goals) {
+      t.unit.CalcRouteCosts(const_cast<MapChip*>(goal));
+      const Marks fast = TakeMarks(c.columns, c.rows);
+      PlainRouteCosts(&t.unit, const_cast<MapChip*>(goal));
+      ASSERT_TRUE(fast == TakeMarks(c.columns, c.rows))
+          << c.columns << "x" << c.rows << " goal " << goal->column << "," << goal->row;
+    }
+    // The far corner cut off: the search runs out.
+    MapChipMng* map = MapChipMng::GetInstance();
+    sp<MapChip> corner = map->grid[HexIndex(c.columns - 1, c.rows - 1)];
+    for (auto [x, y] : {std::pair{c.columns - 2, c.rows - 1}, std::pair{c.columns - 1, c.rows - 2},
+                        std::pair{c.columns - 2, c.rows - 2}}) {
+      map->grid[HexIndex(x, y)] = sp<MapChip>();
+    }
+    t.unit.CalcRouteCosts(corner.Get());
+    const Marks fast = TakeMarks(c.columns, c.rows);
+    PlainRouteCosts(&t.unit, corner.Get());
+    ASSERT_TRUE(fast == TakeMarks(c.columns, c.rows)) << c.columns << "x" << c.rows << " cut off";
+    EXPECT_EQ(corner->searchPredecessor, nullptr);
+  }
+  // A wounded beast along a road pays the road's 1 and its wound's 1 a step.
+  MakeMap(3, 1, 5);
+  for (int x = 0; x < 3; ++x) Hex(x, 0)->hasRoad = 1;
+  TestUnit beast(kMiddleBeast, 3);
+  beast.unit.lossRate = 0.3;
+  beast.unit.hex = Hex(0, 0);
+  beast.unit.CalcRouteCosts(Hex(2, 0));
+  EXPECT_EQ(Hex(1, 0)->searchLabel, 2);
+  EXPECT_EQ(Hex(2, 0)->searchLabel, 4);
+}
+
 TEST(RouteCosts, UnreachableGoalKeepsLabelZeroAndTheSearchRunsOut) {
   // Every step has a price, so only a goal cut off from the grid is out of
   // reach: here the corner hex behind three empty slots.

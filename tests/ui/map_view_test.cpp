@@ -42,6 +42,7 @@
 #include "ui/minimap_object.h"
 #include "ui/replay_window.h"
 #include "ui/window_mng.h"
+#include "ui_fixture.h"
 
 namespace {
 
@@ -149,23 +150,9 @@ TEST(MinimapTest, ClickScrollCentresAndClamps) {
 class MapFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vhtest::EnsureHeadless();
-    std::string error;
-    ASSERT_TRUE(
-        vhtest::LoadBattleField(vhtest::ReadRepoText("tests/programs/map_view_demo.txt"), &error))
-        << error;
-    OperationMng* operation = OperationMng::GetInstance();
-    operation->deploying = 0;
-    operation->phase = 1;
-    operation->sideToMove = 0;
-    PlayerMng::GetInstance()->side = 0;
-    WindowMng* windows = WindowMng::GetInstance();
-    windows->ClearWindows();
-    windows->CreateHexWindow();
-    view = static_cast<HexWindow*>(windows->hexWindow);
+    view = uitest::OpenMapViewDemo();
     // The view ends above the bottom bar.
     ASSERT_EQ(view->height, GameSettingMng::GetInstance()->windowHeight - 149);
-    vhtest::RefreshSight();
   }
   void TearDown() override {
     WindowMng::GetInstance()->ClearWindows();
@@ -243,16 +230,7 @@ TEST_F(MapFieldTest, TooltipLinesOfHexes) {
 TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
   ScreenMng* screen = ScreenMng::GetInstance();
   GameSettingMng* settings = GameSettingMng::GetInstance();
-  auto capture = [&](bool cached) {
-    view->SetLayerCache(cached);
-    platform::ClearScreen();
-    view->Draw(screen->scrollX, screen->scrollY);
-    std::vector<platform::Color> out;
-    for (int y = 0; y < screen->screenHeight; ++y) {
-      for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
-    }
-    return out;
-  };
+  auto capture = [&](bool cached) { return uitest::CaptureMapView(view, cached); };
   Unit* pikemen = vhtest::FindUnit(4);
   ASSERT_NE(pikemen, nullptr);
   MapChipObject* own = pikemen->hex->GetMapChipObject();
@@ -330,11 +308,8 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
     for (int frame = 0; frame < 2; ++frame) {
       const std::vector<platform::Color> cached = capture(true);
       ASSERT_EQ(plain.size(), cached.size());
-      size_t differing = 0;
       size_t first = 0;
-      for (size_t i = 0; i < plain.size(); ++i) {
-        if (plain[i] != cached[i] && differing++ == 0) first = i;
-      }
+      const size_t differing = uitest::CountDiffering(plain, cached, &first);
       EXPECT_EQ(differing, 0u) << step.name << " frame " << frame << ": first at ("
                                << first % screen->screenWidth << ", " << first / screen->screenWidth
                                << ")";
@@ -354,16 +329,7 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingThroughChanges) {
 // of the step before.
 TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingWhileScrolling) {
   ScreenMng* screen = ScreenMng::GetInstance();
-  auto capture = [&](bool cached) {
-    view->SetLayerCache(cached);
-    platform::ClearScreen();
-    view->Draw(screen->scrollX, screen->scrollY);
-    std::vector<platform::Color> out;
-    for (int y = 0; y < screen->screenHeight; ++y) {
-      for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
-    }
-    return out;
-  };
+  auto capture = [&](bool cached) { return uitest::CaptureMapView(view, cached); };
   auto scrollTo = [&](double sx, double sy) {
     screen->scrollX = sx;
     screen->scrollY = sy;
@@ -399,11 +365,8 @@ TEST_F(MapFieldTest, CachedFrameMatchesThePlainDrawingWhileScrolling) {
     const std::vector<platform::Color> cached = capture(true);
     const std::vector<platform::Color> plain = capture(false);
     ASSERT_EQ(plain.size(), cached.size());
-    size_t differing = 0;
     size_t first = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-      if (plain[i] != cached[i] && differing++ == 0) first = i;
-    }
+    const size_t differing = uitest::CountDiffering(plain, cached, &first);
     EXPECT_EQ(differing, 0u) << "scroll (" << step.x << ", " << step.y << "): first at ("
                              << first % screen->screenWidth << ", " << first / screen->screenWidth
                              << ")";

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/input.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "flow/operation_mng.h"
+#include "flow/player_mng.h"
 #include "flow/scene_mng.h"
 #include "media/screen_mng.h"
 #include "media/sound_mng.h"
@@ -15,6 +18,7 @@
 #include "platform/platform.h"
 #include "support/battle_field.h"
 #include "support/headless.h"
+#include "ui/hex_window.h"
 #include "ui/window_mng.h"
 
 namespace uitest {
@@ -94,6 +98,46 @@ CountingObject* CountingWindow::Add(double left, double top, double w, double h)
   auto* element = new CountingObject(left, top, w, h);
   AddChild(element);
   return element;
+}
+
+HexWindow* OpenMapViewDemo() {
+  vhtest::EnsureHeadless();
+  std::string error;
+  EXPECT_TRUE(
+      vhtest::LoadBattleField(vhtest::ReadRepoText("tests/programs/map_view_demo.txt"), &error))
+      << error;
+  OperationMng* operation = OperationMng::GetInstance();
+  operation->deploying = 0;
+  operation->phase = 1;
+  operation->sideToMove = 0;
+  PlayerMng::GetInstance()->side = 0;
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  vhtest::RefreshSight();
+  return static_cast<HexWindow*>(windows->hexWindow);
+}
+
+std::vector<platform::Color> CaptureMapView(HexWindow* view, bool cached) {
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  view->SetLayerCache(cached);
+  platform::ClearScreen();
+  view->Draw(screen->scrollX, screen->scrollY);
+  std::vector<platform::Color> out;
+  for (int y = 0; y < screen->screenHeight; ++y) {
+    for (int x = 0; x < screen->screenWidth; ++x) out.push_back(platform::ReadPixel(x, y));
+  }
+  return out;
+}
+
+size_t CountDiffering(const std::vector<platform::Color>& a, const std::vector<platform::Color>& b,
+                      size_t* first) {
+  size_t differing = std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+  *first = std::min(a.size(), b.size());
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i] && differing++ == 0) *first = i;
+  }
+  return differing;
 }
 
 }  // namespace uitest

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "ui/object.h"
 #include "ui/window.h"
+
+class HexWindow;
 
 namespace uitest {
 
@@ -57,5 +60,17 @@ class CountingWindow : public Window {
   CountingObject* Add(double x, double y, double width, double height);
   int wheelUps = 0, wheelDowns = 0, zKeys = 0, scrollStops = 0, drags = 0, drops = 0;
 };
+
+// The map view demo field in battle (phase 1, side 0 to move and viewing)
+// with the map view open and its sight worked out.
+HexWindow* OpenMapViewDemo();
+
+// Every pixel of the screen after the map view alone is drawn, from its
+// off-screen copies or straight (the copies are kept for the next frame).
+std::vector<platform::Color> CaptureMapView(HexWindow* view, bool cached);
+
+// How many pixels of two captures differ; the index of the first in *first.
+size_t CountDiffering(const std::vector<platform::Color>& a, const std::vector<platform::Color>& b,
+                      size_t* first);
 
 }  // namespace uitest
