@@ -116,7 +116,7 @@ void BM_ScrollingFrame(benchmark::State& state) {
 BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 void BM_SdlReferenceFrame(benchmark::State& state) {
-  Start();
+  bench_battle::StartHeadlessGame();
   bench_reference::SdlSoftwareRenderer(state);
 }
 BENCHMARK(BM_SdlReferenceFrame)
