@@ -16,6 +16,7 @@
 #include "ui/replay_window.h"
 #include "ui/screen_windows.h"
 #include "ui/text_objects.h"
+#include "ui/unit_information.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -56,6 +57,7 @@ Window* WindowMng::CreateMenuWindow() {
   menu->ResizeForScreen();
   OpenPopUp(menuWindow, menu);
   menu->AddChild(new BackGroundGraphObject(menu));
+  menu->AddChild(new UnitInformationWindowObject);
   return menu;
 }
 
