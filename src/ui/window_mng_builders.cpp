@@ -21,26 +21,11 @@
 
 namespace {
 
-constexpr int kUnitListWidth = 107;
-constexpr int kUnitListHeight = 173;
-
 template <class W>
 W* FullScreen(W* window) {
   const ScreenMng* screen = ScreenMng::GetInstance();
   window->SetSize(screen->screenWidth, screen->screenHeight);
   return window;
-}
-
-// A unit-list pop-up opens to the right of and above the mouse.
-template <class W>
-W* AtMouse(W* window) {
-  window->SetSize(kUnitListWidth, kUnitListHeight);
-  window->SetPosition(mouseX + 20, mouseY - 20);
-  return window;
-}
-
-void QueueRemoveStackWindow() {
-  ProgressMng::GetInstance()->AddEffect(new RemoveStackWindowEffect);
 }
 
 }  // namespace
@@ -81,42 +66,6 @@ Window* WindowMng::CreateReplayWindow() {
 
 Window* WindowMng::CreateMiniMapWindow() {
   return AddWindow(new MiniMapWindow);
-}
-
-Window* WindowMng::CreateStackWindow(std::list<Unit*>*) {
-  if (stackWindow != nullptr) return stackWindow;
-  return OpenPopUp(stackWindow, AtMouse(new StackWindow));
-}
-
-Window* WindowMng::CreateCombatStackWindow(std::list<Unit*>*) {
-  if (combatStackWindow != nullptr) return combatStackWindow;
-  return OpenPopUp(combatStackWindow, AtMouse(new CombatStackWindow));
-}
-
-Window* WindowMng::CreateTransportWindow(std::list<Unit*>*) {
-  if (transportWindow != nullptr) return transportWindow;
-  return OpenPopUp(transportWindow, AtMouse(new TransportWindow));
-}
-
-Window* WindowMng::CreateTurnAngleWindow(double facing) {
-  if (turnAngleWindow != nullptr) return turnAngleWindow;
-  auto* turn = new TurnAngleWindow;
-  turn->savedFacing = facing;
-  return OpenPopUp(turnAngleWindow, turn);
-}
-
-Window* WindowMng::CreateBombardmentWindow() {
-  if (bombardmentWindow != nullptr) return bombardmentWindow;
-  OpenPopUp(bombardmentWindow, new BombardmentWindow);
-  QueueRemoveStackWindow();
-  return bombardmentWindow;
-}
-
-Window* WindowMng::CreateDirectAttackWindow() {
-  if (directAttackWindow != nullptr) return directAttackWindow;
-  OpenPopUp(directAttackWindow, new DirectAttackWindow);
-  QueueRemoveStackWindow();
-  return directAttackWindow;
 }
 
 // Always built: its full-screen panel keeps its caller from being clicked
