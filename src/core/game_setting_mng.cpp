@@ -1,7 +1,10 @@
 #include "core/game_setting_mng.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battlefield/record_io.h"
 #include "core/shell.h"
@@ -150,14 +153,26 @@ void GameSettingMng::LoadSetting() {
   DecodeSetting(bytes, size);
 }
 
+// Written beside the old file and renamed over it, so a failed write keeps
+// the player's settings.
 void GameSettingMng::SaveSetting() {
   ChangeToBaseDirectory();
-  FILE* file = platform::OpenFile(kSettingFile, "wb");
-  if (file == nullptr) return;
+  const std::string temporary = std::string(kSettingFile) + ".tmp";
+  const std::string hostTemporary = platform::ResolvePath(temporary.c_str());
+  FILE* file = platform::OpenFile(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "vornhale: cannot write %s: %s\n", kSettingFile, std::strerror(errno));
+    return;
+  }
   uint8_t bytes[kSettingFileBytes];
   EncodeSetting(bytes);
-  std::fwrite(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  bool ok = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && std::rename(hostTemporary.c_str(), platform::ResolvePath(kSettingFile).c_str()) == 0;
+  if (!ok) {
+    std::fprintf(stderr, "vornhale: cannot write %s: %s\n", kSettingFile, std::strerror(errno));
+    std::remove(hostTemporary.c_str());
+  }
 }
 
 void GameSettingMng::WriteHeader(FILE* file, int current, int requested, int next) const {
