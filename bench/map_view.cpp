@@ -1,6 +1,7 @@
 // A full frame of the battle map: a 100 x 100 field with 150 units a side,
 // fog of the viewing side and mist, drawn at 800 x 600 and 1920 x 1080 on
-// the headless path.
+// the headless path; and the whole battle screen over it: side panel with a
+// selected unit, the log holding 100 lines, the minimap.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +15,10 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "bench_start.h"
+#include "combat/log_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
+#include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
@@ -23,6 +26,7 @@
 #include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
+#include "ui/battle_windows.h"
 #include "ui/hex_window.h"
 #include "ui/window_mng.h"
 
@@ -121,6 +125,45 @@ void BM_ScrollingFrame(benchmark::State& state) {
   windows->ClearWindows();
 }
 BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The whole battle screen: the map, the side panel showing a selected unit
+// with its icons, the log panel with 100 lines and the minimap.
+void BM_WholeBattleScreen(benchmark::State& state) {
+  OpenBattleScreen(state);
+  ScreenMng* screen = ScreenMng::GetInstance();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->CreateMenuWindow();
+  windows->CreateLogWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  UnitMng* units = UnitMng::GetInstance();
+  const auto& blue = units->OnMapList(0);
+  const auto& red = units->OnMapList(1);
+  auto blueAt = blue.begin();
+  auto redAt = red.begin();
+  for (int i = 0; i < 50; ++i, ++blueAt, ++redAt) {
+    AddAttackLogLine(blueAt->Get(), redAt->Get(), (*blueAt)->type->weaponA, nullptr,
+                     (i % 10) / 10.0);
+    AddOtherDamageLogLine(redAt->Get(), nullptr, (i % 7) / 50.0);
+  }
+  windows->SelectUnit(blue.front().Get());
+  ProgressMng::GetInstance()->mainQueue.clear();
+  screen->scrollX = 1200;
+  screen->scrollY = 900;
+  windows->hexWindow->OnScrolled();
+  for (auto _ : state) {
+    platform::ClearScreen();
+    screen->Draw();
+    benchmark::ClobberMemory();
+  }
+  windows->ClearWindows();
+}
+BENCHMARK(BM_WholeBattleScreen)
+    ->Args({800, 600})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
