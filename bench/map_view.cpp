@@ -90,8 +90,8 @@ void OpenBattleScreen(const benchmark::State& state) {
   sight->BuildHiddenList();
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-  OpenBattleScreen(state);
+// Frames of the screen at a fixed scroll, then the screen closed.
+void DrawStillFrames(benchmark::State& state) {
   ScreenMng* screen = ScreenMng::GetInstance();
   WindowMng* windows = WindowMng::GetInstance();
   screen->scrollX = 1200;
@@ -103,6 +103,11 @@ void BM_BattleFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   windows->ClearWindows();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  OpenBattleScreen(state);
+  DrawStillFrames(state);
 }
 BENCHMARK(BM_BattleFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -130,7 +135,6 @@ BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchma
 // with its icons, the log panel with 100 lines and the minimap.
 void BM_WholeBattleScreen(benchmark::State& state) {
   OpenBattleScreen(state);
-  ScreenMng* screen = ScreenMng::GetInstance();
   WindowMng* windows = WindowMng::GetInstance();
   windows->ClearWindows();
   windows->CreateHexWindow();
@@ -150,15 +154,7 @@ void BM_WholeBattleScreen(benchmark::State& state) {
   }
   windows->SelectUnit(blue.front().Get());
   ProgressMng::GetInstance()->mainQueue.clear();
-  screen->scrollX = 1200;
-  screen->scrollY = 900;
-  windows->hexWindow->OnScrolled();
-  for (auto _ : state) {
-    platform::ClearScreen();
-    screen->Draw();
-    benchmark::ClobberMemory();
-  }
-  windows->ClearWindows();
+  DrawStillFrames(state);
 }
 BENCHMARK(BM_WholeBattleScreen)
     ->Args({800, 600})

@@ -254,6 +254,10 @@ ConfirmWindow::~ConfirmWindow() {
   noButton = nullptr;
 }
 
+void ConfirmWindow::OnScreenResized() {
+  RecentreOnScreen(this);
+}
+
 void ConfirmWindow::OnRightClick(Object*) {
   if (noButton) noButton->OnLeftClick(x, y);
 }

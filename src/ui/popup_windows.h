@@ -61,6 +61,7 @@ class TurnAngleWindow : public Window {
 // Covers the screen so that its caller cannot be clicked again meanwhile.
 class ConfirmWindow : public Window {
  public:
+  void OnScreenResized() override;
   ~ConfirmWindow() override;
   // A right click anywhere answers no.
   void OnRightClick(Object* element) override;

@@ -30,3 +30,11 @@ void ConfigWindow::OnRightClick(Object*) {
   GameSettingMng::GetInstance()->SaveSetting();
   ProgressMng::GetInstance()->AddEffect(new RemoveConfigWindowEffect);
 }
+
+void UnitDataWindow::OnScreenResized() {
+  RecentreOnScreen(this);
+}
+
+void ConfigWindow::OnScreenResized() {
+  RecentreOnScreen(this);
+}

@@ -17,12 +17,14 @@ constexpr int kBriefingCategory = 8;
 // Both cover the screen and close on a right click anywhere.
 class UnitDataWindow : public Window {
  public:
+  void OnScreenResized() override;
   void OnRightClick(Object* element) override;
 };
 
 // Its choices take effect at once; closing it writes the settings file.
 class ConfigWindow : public Window {
  public:
+  void OnScreenResized() override;
   void OnRightClick(Object* element) override;
 };
 class InputPasswordWindow : public Window {};

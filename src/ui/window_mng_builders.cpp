@@ -278,22 +278,27 @@ Window* WindowMng::CreateUnitDataWindow(int catalogueId) {
   Centred(sheet, type->frontDefence, bx, 61, row(4));
   Centred(sheet, type->sideDefence, bx, 103, row(4));
   Centred(sheet, type->rearDefence, bx, 145, row(4));
-  Label(sheet, "兵員", bx + 5, row(5));
-  Number(sheet, type->men, bx + 47, row(5));
-  Label(sheet, "移動力", bx + 89, row(5));
-  Number(sheet, type->movePoints, bx + 145, row(5));
-  Label(sheet, "経験", bx + 187, row(5));
-  Number(sheet, type->experience, bx + 229, row(5));
-  Label(sheet, "サイズ", bx + 271, row(5));
-  Number(sheet, type->size, bx + 327, row(5));
-  Label(sheet, "輸送力", bx + 5, row(6));
-  Number(sheet, type->transportCapacity, bx + 61, row(6));
-  Label(sheet, "輸送コスト", bx + 89, row(6));
-  Number(sheet, type->transportCost, bx + 173, row(6));
-  Label(sheet, "コスト", bx + 5, row(7));
-  Number(sheet, type->cost, bx + 61, row(7));
-  Label(sheet, "研究ポイント", bx + 103, row(7));
-  Number(sheet, type->researchPoints, bx + 201, row(7));
+  struct Field {
+    int k;
+    const char* label;
+    int labelX;
+    int value;
+    int valueX;
+  };
+  const Field fields[] = {
+      {5, "兵員", 5, type->men, 47},
+      {5, "移動力", 89, type->movePoints, 145},
+      {5, "経験", 187, type->experience, 229},
+      {5, "サイズ", 271, type->size, 327},
+      {6, "輸送力", 5, type->transportCapacity, 61},
+      {6, "輸送コスト", 89, type->transportCost, 173},
+      {7, "コスト", 5, type->cost, 61},
+      {7, "研究ポイント", 103, type->researchPoints, 201},
+  };
+  for (const Field& f : fields) {
+    Label(sheet, f.label, bx + f.labelX, row(f.k));
+    Number(sheet, f.value, bx + f.valueX, row(f.k));
+  }
   Label(sheet, "研究分野", bx + 5, row(8));
   BitTexts(sheet, kResearchFields, type->researchFields, bx + 75, row(8));
   Label(sheet, "特徴", bx + 5, row(9));

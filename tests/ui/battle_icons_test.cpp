@@ -67,11 +67,6 @@ class IconTest : public BattleScreenTest {
     ProgressMng::GetInstance()->DispatchInput();
     ScreenMng::GetInstance()->Draw();
   }
-  Unit* Retyped(int id, int catalogueId) {
-    Unit* unit = vhtest::FindUnit(id);
-    unit->type = CatalogueUnitMng::GetInstance()->FindCatalogueUnit(catalogueId);
-    return unit;
-  }
 };
 
 TEST_F(IconTest, GeneralRowsOfEachBattleState) {

@@ -51,11 +51,6 @@ class PopUpTest : public BattleScreenTest {
     Click(static_cast<int>(window->x + picture->x) + 15,
           static_cast<int>(window->y + picture->y) + 15, buttons);
   }
-  Unit* Retyped(int id, int catalogueId) {
-    Unit* unit = vhtest::FindUnit(id);
-    unit->type = CatalogueUnitMng::GetInstance()->FindCatalogueUnit(catalogueId);
-    return unit;
-  }
 };
 
 TEST_F(PopUpTest, ConfirmBoxAnswers) {

@@ -1,5 +1,6 @@
 #include "ui/battle_screen_fixture.h"
 
+#include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/unit.h"
 #include "combat/combat_mng.h"
@@ -97,6 +98,12 @@ void BattleScreenTest::Hover(int x, int y) {
   const char keys[256] = {};
   UpdateInputFrom(x, y, 0, 0, keys);
   Frame();
+}
+
+Unit* BattleScreenTest::Retyped(int id, int catalogueId) {
+  Unit* unit = FindUnit(id);
+  unit->type = CatalogueUnitMng::GetInstance()->FindCatalogueUnit(catalogueId);
+  return unit;
 }
 
 void BattleScreenTest::Show(Unit* unit) {

@@ -31,6 +31,8 @@ class BattleScreenTest : public ::testing::Test {
   void ClickHex(int column, int row, int buttons = 1);
   // Moves the mouse there and runs a frame.
   void Hover(int x, int y);
+  // The unit of this id given another catalogue type.
+  Unit* Retyped(int id, int catalogueId);
   // Selects a unit directly and draws a frame, so the panel shows it.
   void Show(Unit* unit);
   UnitInformationWindowObject* Information() const;

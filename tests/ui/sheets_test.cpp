@@ -15,6 +15,7 @@
 #include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "media/screen_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
 #include "ui/graph_objects.h"
@@ -244,6 +245,27 @@ TEST_F(SheetTest, ClosingTheOptionsWritesTheSettingsFile) {
   std::remove(platform::ResolvePath("setting.ini.tmp").c_str());
   settings->unitSpeed = saved;
   settings->SaveSetting();
+}
+
+}  // namespace
+
+namespace {
+
+// The box and its sliders stand in screen coordinates: they follow the
+// screen's centre when the window is enlarged.
+TEST_F(SheetTest, OptionsFollowAResize) {
+  Window* config = windows->CreateConfigWindow();
+  const double sliderX = config->children.back()->x;
+  ScreenMng* screen = ScreenMng::GetInstance();
+  screen->screenWidth = 1024;
+  screen->screenHeight = 768;
+  config->OnScreenResized();
+  EXPECT_EQ(config->width, 1024);
+  EXPECT_EQ(config->children[0]->x, 1024 / 2 - 175);
+  EXPECT_EQ(config->children[0]->y, 768 / 2 - 78);
+  EXPECT_EQ(config->children.back()->x, sliderX + 112);
+  screen->screenWidth = 800;
+  screen->screenHeight = 600;
 }
 
 }  // namespace
