@@ -369,3 +369,35 @@ TEST_F(IconTest, ASelectedUnitThatDiesIsDeselectedAndItsOrdersClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu panel takes the mouse inside its rectangle and, once the battle
+// result is shown, inside the result's rectangle over the map; its buttons
+// ignore clicks while an order is being aimed.
+TEST_F(IconTest, MenuPanelHitTestsAndTheBattleResult) {
+  auto* menu = dynamic_cast<MenuWindow*>(WindowMng::GetInstance()->menuWindow);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->x, 0);
+  EXPECT_EQ(menu->y, 451);
+  mouseX = 100;
+  mouseY = 300;
+  EXPECT_EQ(menu->HitTest(), nullptr);
+  menu->OpenBattleResult();
+  Object* result = menu->children.back().Get();
+  result->x = 50;
+  result->y = 200;
+  result->width = 300;
+  result->height = 200;
+  EXPECT_EQ(menu->HitTest(), menu);
+  mouseX = 20;
+  EXPECT_EQ(menu->HitTest(), nullptr);
+  mouseX = 30;
+  mouseY = 500;
+  EXPECT_EQ(menu->HitTest(), menu);
+  WindowMng::GetInstance()->CreateTurnAngleWindow(0);
+  EXPECT_EQ(menu->HitTest(), menu);
+  EXPECT_EQ(menu->FindObjectAt(0, 0), nullptr);
+}
+
+}  // namespace
