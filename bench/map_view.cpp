@@ -1,7 +1,9 @@
 // A full frame of the battle map: a 100 x 100 field with 150 units a side,
 // fog of the viewing side and mist, drawn at 800 x 600 and 1920 x 1080 on
-// the headless path; and the SDL software reference frame at both sizes in
-// the same run, so that the frames are printed as shares of it.
+// the headless path; the whole battle screen over it (side panel with a
+// selected unit, the log holding 100 lines, the minimap); and the SDL
+// software reference frame at both sizes in the same run, so that the
+// frames are printed as shares of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,8 +21,10 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "bench_battle.h"
+#include "combat/log_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
+#include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
@@ -29,6 +33,7 @@
 #include "media/sound_mng.h"
 #include "platform/platform.h"
 #include "sdl_reference.h"
+#include "ui/battle_windows.h"
 #include "ui/hex_window.h"
 #include "ui/window_mng.h"
 
@@ -79,8 +84,8 @@ void OpenBattleScreen(const benchmark::State& state) {
                                   static_cast<int>(state.range(1)));
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-  OpenBattleScreen(state);
+// Frames of the screen at a fixed scroll, then the screen closed.
+void DrawStillFrames(benchmark::State& state) {
   ScreenMng* screen = ScreenMng::GetInstance();
   WindowMng* windows = WindowMng::GetInstance();
   screen->scrollX = 1200;
@@ -92,6 +97,11 @@ void BM_BattleFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   windows->ClearWindows();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  OpenBattleScreen(state);
+  DrawStillFrames(state);
 }
 BENCHMARK(BM_BattleFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -114,6 +124,36 @@ void BM_ScrollingFrame(benchmark::State& state) {
   windows->ClearWindows();
 }
 BENCHMARK(BM_ScrollingFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The whole battle screen: the map, the side panel showing a selected unit
+// with its icons, the log panel with 100 lines and the minimap.
+void BM_WholeBattleScreen(benchmark::State& state) {
+  OpenBattleScreen(state);
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  windows->CreateHexWindow();
+  windows->CreateMenuWindow();
+  windows->CreateLogWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  UnitMng* units = UnitMng::GetInstance();
+  const auto& blue = units->OnMapList(0);
+  const auto& red = units->OnMapList(1);
+  auto blueAt = blue.begin();
+  auto redAt = red.begin();
+  for (int i = 0; i < 50; ++i, ++blueAt, ++redAt) {
+    AddAttackLogLine(blueAt->Get(), redAt->Get(), (*blueAt)->type->weaponA, nullptr,
+                     (i % 10) / 10.0);
+    AddOtherDamageLogLine(redAt->Get(), nullptr, (i % 7) / 50.0);
+  }
+  windows->SelectUnit(blue.front().Get());
+  ProgressMng::GetInstance()->mainQueue.clear();
+  DrawStillFrames(state);
+}
+BENCHMARK(BM_WholeBattleScreen)
+    ->Args({800, 600})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SdlReferenceFrame(benchmark::State& state) {
   bench_battle::StartHeadlessGame();

@@ -166,6 +166,8 @@ void GameSettingMng::LoadSetting() {
   DecodeSetting(bytes, size);
 }
 
+// Written beside the old file and renamed over it, so a failed write keeps
+// the player's settings.
 void GameSettingMng::SaveSetting() {
   ChangeToBaseDirectory();
   uint8_t bytes[kSettingFileBytes];

@@ -22,6 +22,7 @@ void ReplayMng::Step() {}
 void ReplayMng::Save(FILE*) {}
 void ReplayMng::Load(FILE*) {}
 void ReplayMng::PrepareReplay() {}
+void ReplayMng::StartReplay() {}
 
 void ReplayMng::SnapshotUnits() {}
 void ReplayMng::SnapshotChips() {}

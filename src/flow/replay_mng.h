@@ -25,6 +25,9 @@ class ReplayMng {
   void Save(FILE* file);
   void Load(FILE* file);
   void PrepareReplay();
+  // The replay icon. Minimal until the replay proper: `units` stays empty
+  // until then, so the icon refuses before it gets here.
+  void StartReplay();
   // Forgets the recorded and replayed phase (the title scene's entry).
   void Reset();
   // The start of the replayed phase: copies of the units and of the hexes.

@@ -28,3 +28,8 @@ bool SaveMng::WritePBEMFormationTurn() {
 bool SaveMng::WritePBEMBattleTurn() {
   return ReportTurnFileMissing("phase");
 }
+
+void SaveMng::SaveGame() {
+  std::fprintf(stderr, "vornhale: games cannot be saved yet\n");
+  platform::ShowMessageBox("セーブはまだできません。", "");
+}

@@ -15,6 +15,9 @@ class SaveMng {
   // the player is told.
   bool WritePBEMFormationTurn();
   bool WritePBEMBattleTurn();
+  // The save command of the battle panel and the formation screen. Minimal
+  // until the save files: nothing is written and the player is told.
+  void SaveGame();
 
   FILE* file = nullptr;
   uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."

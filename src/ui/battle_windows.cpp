@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/input.h"
 #include "media/screen_mng.h"
+#include "ui/map_orders.h"
 #include "ui/object.h"
+#include "ui/window_mng.h"
 
 namespace {
 
@@ -27,10 +30,48 @@ void MenuWindow::ResizeForScreen() {
 void MenuWindow::OnScreenResized() {
   ResizeForScreen();
   PlaceForScreen();
+  // The reaction toggles stand in screen coordinates: rebuilt from the unit
+  // where the panel now lies, so they keep its values.
+  if (Object* information = GetUnitInformation()) information->flag = 0;
+}
+
+Window* MenuWindow::HitTest() {
+  if (IsReplayRunning()) return nullptr;
+  if (ContainsMouse()) return this;
+  if (children.size() == 3 && children[2]) {
+    const Object* result = children[2].Get();
+    if (result->width > 0 && result->height > 0 &&
+        IsPointInRect(result->x, result->y, result->width, result->height, mouseX, mouseY)) {
+      return this;
+    }
+  }
+  return nullptr;
+}
+
+Object* MenuWindow::FindObjectAt(double scrollX, double scrollY) {
+  if (!MenuAcceptsInput()) return nullptr;
+  return Window::FindObjectAt(scrollX, scrollY);
+}
+
+void MenuWindow::OnRightClick(Object*) {
+  if (SelectedUnit() == nullptr) return;
+  WindowMng* windows = WindowMng::GetInstance();
+  if (windows->hexWindow != nullptr) windows->hexWindow->OnRightClick(nullptr);
+  windows->hoverObject = nullptr;
+  windows->hoverWindow = nullptr;
+  windows->selectedUnit = nullptr;
 }
 
 Object* MenuWindow::GetUnitInformation() const {
   return children.size() >= 2 ? children[1].Get() : nullptr;
+}
+
+void MenuWindow::OpenBattleResult() {
+  AddChild(new FinishBattleWindowObject);
+}
+
+bool MenuAcceptsInput() {
+  return !IsBombardmentOpen() && !IsTurnAngleOpen() && !IsTransportOpen();
 }
 
 LogWindow::LogWindow() {

@@ -1,12 +1,12 @@
 // The two panels along the bottom of the battle screen: the menu panel
 // (unit information and icon buttons) and the battle log, eight lines at a
-// time from the scroll position. Minimal for now on the menu side: its
-// fields and docking; its elements and input come with the battle screen.
+// time from the scroll position.
 #pragma once
 
 #include <list>
 
 #include "core/sp.h"
+#include "ui/object.h"
 #include "ui/window.h"
 
 constexpr int kBottomBarHeight = 149;
@@ -16,10 +16,26 @@ class MenuWindow : public Window {
  public:
   void PlaceForScreen() override;
   void ResizeForScreen() override;
+  // Re-placed, and its unit view rebuilt where the screen now puts it.
   void OnScreenResized() override;
+  // Its own rectangle, or the battle result that lies over the map.
+  Window* HitTest() override;
+  // Nothing while a targeting or transport order is being given.
+  Object* FindObjectAt(double scrollX, double scrollY) override;
+  // Drops the selection as the map's right click does.
+  void OnRightClick(Object* element) override;
   // The unit information panel: the second element.
   Object* GetUnitInformation() const;
+  // Shows the battle's result over the map.
+  void OpenBattleResult();
 };
+
+// The battle's result over the map. Minimal until the battle result: it
+// shows nothing.
+class FinishBattleWindowObject : public Object {};
+
+// The menu's buttons take clicks: no targeting or transport order is open.
+bool MenuAcceptsInput();
 
 class LogWindow : public Window {
  public:

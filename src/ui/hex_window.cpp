@@ -352,7 +352,8 @@ void HexWindow::OnZKey(Object*) {
     QueueSound(kDecideSound);
   } else if (unit->attackingFlag != 0) {
     QueueSound(kRefuseSound);
-  } else if (unit->link != nullptr) {
+  } else if (unit->link != nullptr && capacity > 0) {
+    // Only a carrier sets a passenger down: a passenger holds a link too.
     unit->UnloadPassenger();
     EndOrder();
     WindowMng::GetInstance()->hoverObject = wp<Object>();

@@ -1,7 +1,5 @@
 // The full-screen panels: messages, the formation screen, the unit data
 // sheet, the options, the two set-up screens and the password entry.
-// Minimal for now: the fields that the elements and effects use; their
-// builders come with the screens themselves.
 #pragma once
 
 #include <bitset>
@@ -16,8 +14,19 @@ class MessageText;
 constexpr int kFormationCategories = 9;
 constexpr int kBriefingCategory = 8;
 
-class UnitDataWindow : public Window {};
-class ConfigWindow : public Window {};
+// Both cover the screen and close on a right click anywhere.
+class UnitDataWindow : public Window {
+ public:
+  void OnScreenResized() override;
+  void OnRightClick(Object* element) override;
+};
+
+// Its choices take effect at once; closing it writes the settings file.
+class ConfigWindow : public Window {
+ public:
+  void OnScreenResized() override;
+  void OnRightClick(Object* element) override;
+};
 class InputPasswordWindow : public Window {};
 
 class FormationWindow : public Window {

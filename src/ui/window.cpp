@@ -131,3 +131,16 @@ Object* Window::AddChild(Object* element) {
   children.push_back(sp<Object>(element));
   return element;
 }
+
+void RecentreOnScreen(Window* window) {
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  const int dx = screen->screenWidth / 2 - static_cast<int>(window->width) / 2;
+  const int dy = screen->screenHeight / 2 - static_cast<int>(window->height) / 2;
+  window->width = screen->screenWidth;
+  window->height = screen->screenHeight;
+  for (const sp<Object>& child : window->children) {
+    if (!child) continue;
+    child->x += dx;
+    child->y += dy;
+  }
+}

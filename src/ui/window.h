@@ -69,3 +69,8 @@ class Window {
   int scroll = 0;
   std::vector<sp<Object>> children;
 };
+
+// A full-screen panel whose elements stand in screen coordinates around the
+// screen's centre: it takes the new screen size and its elements move with
+// the centre.
+void RecentreOnScreen(Window* window);

@@ -1,6 +1,7 @@
 #include "ui/window_mng.h"
 
 #include "battlefield/map_chip_mng.h"
+#include "battlefield/unit.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "flow/game_mode.h"
@@ -38,6 +39,7 @@ void WindowMng::ClearHover() {
 }
 
 void WindowMng::DrawWindows(double scrollX, double scrollY) {
+  ForgetDeadUnits();
   // A copy: a panel may open or close panels while it draws.
   const std::list<sp<Window>> panels = windows;
   for (const sp<Window>& window : panels) {
@@ -89,6 +91,7 @@ void WindowMng::UpdateWindows(double scrollX, double scrollY) {
       if (window) window->OnScrollStopped();
     }
   }
+  ForgetDeadUnits();
   FindHoverWindow();
   // Held for the whole dispatch: a handler that closes or rebuilds its own
   // panel must not destroy the panel or the element it is running in.
@@ -282,4 +285,48 @@ void WindowMng::BuildTacticsScreen() {
   CreateMiniMapWindow();
   sp<GameMode> mode = GameSettingMng::GetInstance()->GetGameMode();
   if (mode && mode->GetKind() == 2) CreateInputPasswordWindow();
+}
+
+namespace {
+
+bool IsDead(const Unit* unit) {
+  return unit == nullptr || unit->alive == 0;
+}
+
+// Drops the unit pictures of dead units; true when that left none.
+bool PruneDeadPictures(Window* window) {
+  auto& children = window->children;
+  bool listsAny = false;
+  bool dropped = false;
+  for (auto it = children.begin(); it != children.end();) {
+    Object* element = it->Get();
+    const bool picture = it != children.begin();  // the first is the background
+    if (picture && (element == nullptr || IsDead(element->unit))) {
+      it = children.erase(it);
+      dropped = true;
+      continue;
+    }
+    listsAny = listsAny || picture;
+    ++it;
+  }
+  if (!dropped) return false;
+  window->LayoutChildren();
+  return !listsAny;
+}
+
+}  // namespace
+
+void WindowMng::ForgetDeadUnits() {
+  Unit* selected = selectedUnit;
+  if (selected != nullptr && selected->alive == 0) {
+    selectedUnit = nullptr;
+    hoverObject = nullptr;
+    RemoveTurnAngleWindow();
+    RemoveBombardmentWindow();
+    RemoveDirectAttackWindow();
+    RemoveTransportWindow();
+  }
+  for (Window** pointer : {&stackWindow, &combatStackWindow, &transportWindow}) {
+    if (*pointer != nullptr && PruneDeadPictures(*pointer)) RemoveKind(*pointer);
+  }
 }

@@ -27,6 +27,10 @@ class WindowMng {
   // panel under the mouse (or the panel that holds the drag).
   void UpdateWindows(double scrollX, double scrollY);
   void SelectUnit(Unit* unit);
+  // A selected unit that died is deselected and the orders given for it
+  // close; unit-list pop-ups drop the pictures of dead units and close once
+  // they list none.
+  void ForgetDeadUnits();
   // Removes every panel; the map scroll returns to (0, 0).
   void ClearWindows();
 

@@ -36,6 +36,7 @@
 #include "platform/platform.h"
 #include "support/battle_field.h"
 #include "support/headless.h"
+#include "ui/battle_screen_fixture.h"
 #include "ui/hex_window.h"
 #include "ui/map_chip_object.h"
 #include "ui/map_orders.h"
@@ -396,15 +397,7 @@ TEST_F(MapFieldTest, SelectAndMoveEndsOnTheHexWithItsPointsSpent) {
   EXPECT_EQ(start->mapChip->units.size(), 0u);
 }
 
-// How many effects of a kind wait on the main queue.
-template <class T>
-int Queued() {
-  int n = 0;
-  for (const sp<Effect>& effect : ProgressMng::GetInstance()->mainQueue) {
-    if (dynamic_cast<T*>(effect.Get()) != nullptr) ++n;
-  }
-  return n;
-}
+using vhtest::Queued;
 
 // Clicks on the map while the bombardment target is chosen: the first click
 // sets the target, a move of it sets the countdown by the unit's experience

@@ -157,22 +157,23 @@ TEST_F(WindowMngTest, OnePopUpPerKindAndClearWindowsForgetsThemAll) {
   Window* stack = windows->CreateStackWindow(nullptr);
   EXPECT_EQ(windows->CreateStackWindow(nullptr), stack);
   windows->CreateTurnAngleWindow(1.5);
-  windows->CreateTransportWindow(nullptr);
-  windows->CreateCombatStackWindow(nullptr);
+  // With nothing to list these two close at once.
+  EXPECT_EQ(windows->CreateTransportWindow(nullptr), nullptr);
+  EXPECT_EQ(windows->CreateCombatStackWindow(nullptr), nullptr);
   windows->CreateConfigWindow();
   windows->CreateConfirmWindow();
   windows->CreateConfirmWindow();  // always built
-  EXPECT_EQ(windows->windows.size(), 7u);
+  EXPECT_EQ(windows->windows.size(), 5u);
   EXPECT_DOUBLE_EQ(static_cast<TurnAngleWindow*>(windows->turnAngleWindow)->savedFacing, 1.5);
   windows->RemoveStackWindow();
   EXPECT_EQ(windows->stackWindow, nullptr);
-  EXPECT_EQ(windows->windows.size(), 6u);
+  EXPECT_EQ(windows->windows.size(), 4u);
   windows->RemoveStackWindow();  // nothing open: nothing happens
-  EXPECT_EQ(windows->windows.size(), 6u);
+  EXPECT_EQ(windows->windows.size(), 4u);
   // Taken off by other means, a panel is no longer its kind's open one.
   ASSERT_TRUE(windows->Unlink(windows->turnAngleWindow));
   EXPECT_EQ(windows->turnAngleWindow, nullptr);
-  EXPECT_EQ(windows->windows.size(), 5u);
+  EXPECT_EQ(windows->windows.size(), 3u);
   windows->ClearWindows();
   EXPECT_TRUE(windows->windows.empty());
   for (Window* kind :
