@@ -17,6 +17,7 @@
 #include "core/shell.h"
 #include "media/screen_mng.h"
 #include "media/sound_mng.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "ui/graph_objects.h"
 #include "ui/option_objects.h"
@@ -231,18 +232,17 @@ TEST_F(SheetTest, ClosingTheOptionsWritesTheSettingsFile) {
   settings->EncodeSetting(expected);
   EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof bytes),
             std::vector<uint8_t>(expected, expected + sizeof expected));
-  EXPECT_FALSE(platform::FileExists("setting.ini.tmp"));
-  // The temporary name taken by a folder: the write fails, the file stays.
-  ASSERT_TRUE(platform::MakeDir("setting.ini.tmp"));
+  // A full disk: the write fails, the file stays.
+  platform::detail::SetWriteLimit([](size_t, size_t) -> size_t { return 0; });
   settings->unitSpeed = 3;
   settings->SaveSetting();
+  platform::detail::SetWriteLimit(nullptr);
   file = platform::OpenFile("setting.ini", "rb");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), sizeof bytes);
   std::fclose(file);
   EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof bytes),
             std::vector<uint8_t>(expected, expected + sizeof expected));
-  std::remove(platform::ResolvePath("setting.ini.tmp").c_str());
   settings->unitSpeed = saved;
   settings->SaveSetting();
 }
