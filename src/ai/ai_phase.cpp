@@ -31,7 +31,10 @@ void AIPhase::BuildUnitList() {
 void AIPhase::NextUnit() {
   if (current != units.end()) ++current;
 }
-void AIPhase::Update() {}
+// The unit phases share one step; the combat phase has its own.
+void AIPhase::Update() {
+  RunUnits();
+}
 bool AIPhase::HandleUnit(Unit*) {
   return false;
 }
