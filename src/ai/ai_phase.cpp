@@ -17,9 +17,14 @@ bool CarriesPassenger(const Unit* unit) {
   return unit->link != nullptr && unit->link->IsPassenger();
 }
 
-// Alive, not finished, not attacking, not retreated: free to act.
+// Alive, not finished, not attacking: may still fire.
+bool Ready(const Unit* unit) {
+  return unit->alive != 0 && unit->endFlag == 0 && unit->attackingFlag == 0;
+}
+
+// Ready and not retreated: free to act and move.
 bool Free(const Unit* unit) {
-  return unit->alive != 0 && unit->endFlag == 0 && unit->attackingFlag == 0 && unit->retreated == 0;
+  return Ready(unit) && unit->retreated == 0;
 }
 
 }  // namespace
@@ -118,9 +123,7 @@ void AIFirstBombardmentPhase::Update() {
   RunUnits();
 }
 bool AIFirstBombardmentPhase::HandleUnit(Unit* unit) {
-  if (unit->alive != 0 && unit->endFlag == 0 && unit->attackingFlag == 0) {
-    unit->ai->PlanBombardment(unit);
-  }
+  if (Ready(unit)) unit->ai->PlanBombardment(unit);
   return false;
 }
 void AIFirstBombardmentPhase::Finish() {
@@ -169,9 +172,7 @@ void AICombatSearchPhase::BuildUnitList() {
   });
 }
 bool AICombatSearchPhase::HandleUnit(Unit* unit) {
-  if (unit->alive != 0 && unit->attackingFlag == 0 && unit->endFlag == 0) {
-    unit->ai->DecideAttack(unit);
-  }
+  if (Ready(unit)) unit->ai->DecideAttack(unit);
   return false;
 }
 void AICombatSearchPhase::Finish() {
