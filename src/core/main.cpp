@@ -27,6 +27,7 @@ void ConfigureWindow() {
 
 // One displayed frame.
 void RunFrame(ProgressMng* progress, ScreenMng* screen) {
+  progress->BeginFrame();
   platform::ClearScreen();
   UpdateInput();
   screen->WatchWindowSize();

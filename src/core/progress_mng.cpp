@@ -77,6 +77,10 @@ void ProgressMng::AddDeferredEffect(Effect* effect) {
   deferredQueue.push_back(sp<Effect>(effect));
 }
 
+void ProgressMng::BeginFrame() {
+  frameStart = platform::GetMicroseconds();
+}
+
 void ProgressMng::DispatchInput() {
   if (MoveMng::GetInstance()->IsMoving()) return;
   if (IsLoadPending()) return;

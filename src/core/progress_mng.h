@@ -28,6 +28,8 @@ class ProgressMng {
   // Results of shots: applied once no shot is left.
   void AddDeferredEffect(Effect* effect);
 
+  // The frame begins: the computer's time slice counts from here.
+  void BeginFrame();
   void DispatchInput();   // main-loop step 4
   void UpdateAI();        // step 5
   void UpdateReplay();    // step 6
@@ -53,6 +55,7 @@ class ProgressMng {
   KeyInputMng* keyInput = nullptr;
   SceneMng* scenes = nullptr;
   uint8_t exitRequested = 0;
+  int64_t frameStart = 0;  // microseconds; 0 before the first frame
   sp<EffectFactory> effectFactory;
   uint8_t tailPending = 0;
   FILE* tailFile = nullptr;

@@ -13,6 +13,7 @@ namespace {
 constexpr int64_t kFrameMicroseconds = 16667;  // one 60 Hz frame
 
 int64_t virtualClock = 0;
+bool steadyWhenHeadless = false;
 std::mt19937 twister;
 bool seeded = false;
 std::deque<int> scriptedRand;
@@ -40,7 +41,11 @@ uint32_t ClockSeed() {
 }  // namespace
 
 int64_t GetMicroseconds() {
-  return IsHeadless() ? virtualClock : SteadyMicroseconds();
+  return IsHeadless() && !steadyWhenHeadless ? virtualClock : SteadyMicroseconds();
+}
+
+void UseSteadyClockHeadless(bool on) {
+  steadyWhenHeadless = on;
 }
 
 void AdvanceVirtualClock(int64_t microseconds) {

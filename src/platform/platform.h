@@ -232,7 +232,9 @@ void FileClose(int file);
 
 int64_t GetMicroseconds();  // headless: virtual, advances a fixed step per Flip
 void AdvanceVirtualClock(int64_t microseconds);  // headless tests
-int GetRand(int max);                            // 0 to max inclusive
+// Headless runs that time real work (benchmarks) read the steady counter.
+void UseSteadyClockHeadless(bool on);
+int GetRand(int max);  // 0 to max inclusive
 void SeedRand(uint32_t seed);
 // Tests script the chance: queued values are returned first, in order.
 void PushScriptedRand(int value);
