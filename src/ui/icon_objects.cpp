@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ai/ai_mng.h"
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/unit.h"
@@ -68,12 +69,6 @@ void MapRightClick() {
 
 bool Busy(const Unit* unit) {
   return unit->endFlag != 0 || unit->attackingFlag != 0;
-}
-
-// The computer's turn. Until the computer opponent plays its phases, its
-// turn passes at once: its phase ends right after the player's.
-void StartComputerTurn() {
-  QueueCall(Operation(), &OperationMng::NextPhase);
 }
 
 }  // namespace
@@ -197,7 +192,7 @@ void TurnEndIconObject::OnLeftClick(double, double) {
   QueueCall(Operation(), &OperationMng::NextPhase);
   sp<GameMode> mode = GameSettingMng::GetInstance()->GetGameMode();
   if (mode && mode->GetKind() == kPlayByMailKind) return;
-  StartComputerTurn();
+  AIMng::GetInstance()->StartTurn();
   ForgetSelection();
   Decide();
 }

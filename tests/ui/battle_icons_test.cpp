@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_mng.h"
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/map_chip.h"
@@ -166,13 +167,15 @@ TEST_F(IconTest, TurnEndAfterTheBookingsRanEndsThePhase) {
   for (int i = 0; i < 3000 && !combats->graphObjects.empty(); ++i) Frame();
   ASSERT_TRUE(combats->graphObjects.empty());
   ClearQueue();
-  // Single battle: the player's phase ends, then the computer's; the
-  // selection goes.
+  // Single battle: the player's phase ends and the computer's turn starts;
+  // the selection goes.
   GameSettingMng::GetInstance()->gameMode = sp<GameMode>(new SingleMode);
   WindowMng::GetInstance()->selectedUnit = nullptr;
   ClickIcon("ターンエンド");
   EXPECT_EQ(QueuedSounds(), Row{kDecide});
-  EXPECT_EQ(Queued<ApplyDelegateEffect>(), 2);
+  EXPECT_EQ(Queued<ApplyDelegateEffect>(), 1);
+  EXPECT_EQ(AIMng::GetInstance()->active, 1);
+  AIMng::GetInstance()->active = 0;
   // Play by e-mail: only the player's phase ends; no sound.
   ClearQueue();
   GameSettingMng::GetInstance()->gameMode = sp<GameMode>(new PBEMMode);
