@@ -11,8 +11,8 @@
 #include "ai/unit_ai.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/move_mng.h"
+#include "bench_battle.h"
 #include "bench_field.h"
-#include "bench_start.h"
 #include "combat/combat_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
@@ -28,7 +28,7 @@ const int kTypes[] = {10000, 20000, 30000, 40000, 50000, 60000, 90000, 100000, 1
 // n units a side: side 0 in the upper half, the computer's in the lower,
 // with orders of every role.
 void MakeBattle(int perSide) {
-  bench_start::StartHeadless();
+  bench_battle::StartHeadlessGame();
   UnitMng::GetInstance()->Reset();
   bench_field::BuildField(kSize, [](const sp<MapChip>& hex, int x, int y) {
     hex->terrain = ((x / 5) * 7 + (y / 4) * 3 + x * y) % 8;
@@ -37,9 +37,9 @@ void MakeBattle(int perSide) {
   });
   for (int i = 0; i < perSide; ++i) {
     const int type = kTypes[i % 9];
-    bench_start::Place(1 + i, 1000000 + type, 0, (i * 7) % kSize, (i * 13) % 45, 1.57);
-    Unit* red = bench_start::Place(1000 + i, 2000000 + type, 1, (i * 11 + 3) % kSize,
-                                   55 + (i * 5) % 45, -1.57);
+    bench_battle::PlaceUnit(1 + i, 1000000 + type, 0, (i * 7) % kSize, (i * 13) % 45, 1.57);
+    Unit* red = bench_battle::PlaceUnit(1000 + i, 2000000 + type, 1, (i * 11 + 3) % kSize,
+                                        55 + (i * 5) % 45, -1.57);
     if (red == nullptr) continue;
     red->ai.Reset(new UnitAI);
     const bool artillery = type == 60000;
@@ -114,7 +114,7 @@ void BM_ComputerTurn(benchmark::State& state) {
   settings->stepInterval = 1;
   settings->gameMode.Reset(new SingleMode);
   PlayerMng::GetInstance()->side = 0;
-  bench_start::StartHeadless();
+  bench_battle::StartHeadlessGame();
   platform::UseSteadyClockHeadless(true);  // the slices are real time here
   TurnTimes worst;
   for (auto _ : state) {
