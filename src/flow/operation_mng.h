@@ -37,6 +37,8 @@ class OperationMng {
   // Stores in `grade` the grade 1 (best) to 7 for `side` (any side but 0 is
   // side 1).
   void CalcGrade(int side);
+  // Side 0's grade for a share: each threshold belongs to the better grade.
+  static int GradeOfShare(double share);
   // The points side 0 earned: from 750 to 1250 and from 112 to 187.
   int CalcResearchReward() const;
   int CalcFormationReward() const;

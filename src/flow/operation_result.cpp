@@ -33,16 +33,16 @@ double OperationMng::CalcShare() const {
   return std::clamp(share, 0.0, 1.0);
 }
 
-void OperationMng::CalcGrade(int side) {
+int OperationMng::GradeOfShare(double share) {
   static const double kBelow[] = {0.333, 0.4, 0.47, 0.53, 0.6, 0.666};
-  const double share = CalcShare();
-  int blueGrade = 1;
   for (int row = 0; row < 6; ++row) {
-    if (share < kBelow[row]) {
-      blueGrade = 7 - row;
-      break;
-    }
+    if (share < kBelow[row]) return 7 - row;
   }
+  return 1;
+}
+
+void OperationMng::CalcGrade(int side) {
+  const int blueGrade = GradeOfShare(CalcShare());
   grade = side == 0 ? blueGrade : 8 - blueGrade;
 }
 
