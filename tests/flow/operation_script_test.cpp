@@ -26,6 +26,8 @@
 #include "support/battle_field.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
+#include "ui/finish_battle_window.h"
+#include "ui/window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -447,4 +449,57 @@ TEST(ScriptState, FlagsRoundTripAndDamagedBytesAreRefused) {
     }
   }
   OperationMng::GetInstance()->Reset();
+}
+
+namespace {
+
+// The frame's queued effects, applied in order (effects may queue more).
+void ApplyQueued() {
+  std::list<sp<Effect>>& queue = ProgressMng::GetInstance()->mainQueue;
+  for (int guard = 0; guard < 100 && !queue.empty(); ++guard) {
+    sp<Effect> effect = queue.front();
+    queue.pop_front();
+    effect->Apply();
+  }
+}
+
+}  // namespace
+
+TEST_F(Scripts, EveryStoryOperationRunsToItsLimitWithAnIdleEnemyAndGrantsOnce) {
+  PlayerMng* player = PlayerMng::GetInstance();
+  for (const StoryCase& c : kStory) {
+    SCOPED_TRACE(c.number);
+    OperationClass* script = Open(c.number);
+    ASSERT_NE(script, nullptr);
+    OperationMng* operation = OperationMng::GetInstance();
+    const int limit = operation->phaseLimit;
+    const int skill = player->skillPoints;
+    int tables = 0;
+    operation->deploying = 0;
+    for (int frame = 0; frame < 4 * limit && operation->battleFinished == 0; ++frame) {
+      if (frame % 2 == 0) operation->NextPhase();  // two frames a phase
+      MessageMng::GetInstance()->queue.clear();
+      script->CheckEvents();
+      tables += !MessageMng::GetInstance()->queue.empty();
+      script->OnBattleFinished();
+      ApplyQueued();
+    }
+    script->OnBattleFinished();
+    EXPECT_EQ(operation->phase, operation->phaseLimit);
+    EXPECT_EQ(operation->battleFinished, 1);
+    EXPECT_EQ(script->finishHandled, 1);
+    EXPECT_EQ(settings->nextStep, c.followUp);
+    EXPECT_EQ(tables, 1 + static_cast<int>(c.furtherPhases.size()));
+    EXPECT_EQ(player->skillPoints, skill + 1);
+    Window* menu = WindowMng::GetInstance()->menuWindow;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->children.empty());
+    EXPECT_NE(dynamic_cast<FinishBattleWindowObject*>(menu->children.back().Get()), nullptr);
+    operation->CalcGrade(0);
+    EXPECT_GE(operation->grade, 1);
+    EXPECT_LE(operation->grade, 7);
+    ProgressMng::GetInstance()->mainQueue.clear();
+    WindowMng::GetInstance()->ClearWindows();
+    vhtest::ResetBattle();
+  }
 }
