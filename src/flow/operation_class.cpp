@@ -14,6 +14,7 @@
 #include "media/sound_mng.h"
 #include "ui/battle_windows.h"
 #include "ui/finish_battle_window.h"
+#include "ui/map_orders.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -87,10 +88,8 @@ bool OperationClass::ShowResultOnce() {
   finishHandled = 1;
   SoundMng* sound = SoundMng::GetInstance();
   sound->PlayResultBGM(sound->GetMusic(music::Roll));
-  // No unit is selected any more: the icon row offers the finish command.
-  if (menu != nullptr) {
-    if (Object* information = menu->GetUnitInformation()) information->Rebuild();
-  }
+  // The icon row is built again: it now offers the finish command.
+  MarkUnitInformationStale();
   UnitMng* units = UnitMng::GetInstance();
   units->CalcBlueLostValue();
   units->CalcRedLostValue();

@@ -46,8 +46,8 @@ class OperationMng {
   int GetResultJingle() const;
 
   // The operation section. Save is false on a write error. Load is false,
-  // with nothing of the section kept, when the file ends early or names no
-  // operation script.
+  // with nothing of the section kept, when the file ends early, names no
+  // operation script or holds script flags other than 0 or 1.
   bool Save(FILE* file) const;
   bool Load(FILE* file);
 

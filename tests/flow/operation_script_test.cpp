@@ -26,6 +26,7 @@
 #include "support/battle_field.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
+#include "ui/battle_windows.h"
 #include "ui/finish_battle_window.h"
 #include "ui/window.h"
 #include "ui/window_mng.h"
@@ -475,6 +476,8 @@ TEST_F(Scripts, EveryStoryOperationRunsToItsLimitWithAnIdleEnemyAndGrantsOnce) {
     const int limit = operation->phaseLimit;
     const int skill = player->skillPoints;
     int tables = 0;
+    auto* menu = dynamic_cast<MenuWindow*>(WindowMng::GetInstance()->menuWindow);
+    ASSERT_NE(menu, nullptr);
     operation->deploying = 0;
     for (int frame = 0; frame < 4 * limit && operation->battleFinished == 0; ++frame) {
       if (frame % 2 == 0) operation->NextPhase();  // two frames a phase
@@ -491,8 +494,6 @@ TEST_F(Scripts, EveryStoryOperationRunsToItsLimitWithAnIdleEnemyAndGrantsOnce) {
     EXPECT_EQ(settings->nextStep, c.followUp);
     EXPECT_EQ(tables, 1 + static_cast<int>(c.furtherPhases.size()));
     EXPECT_EQ(player->skillPoints, skill + 1);
-    Window* menu = WindowMng::GetInstance()->menuWindow;
-    ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->children.empty());
     EXPECT_NE(dynamic_cast<FinishBattleWindowObject*>(menu->children.back().Get()), nullptr);
     operation->CalcGrade(0);
