@@ -30,9 +30,24 @@ class OperationMng {
   // The operation that follows the current story step (2 to 13).
   int GetOperationNumberForStep() const;
 
+  // The result (operation_result.cpp). The share of side 0, 0 to 1: its
+  // share of the surviving value, averaged with its share of the objective
+  // points once any are scored; 0.5 when neither side kept anything.
+  double CalcShare() const;
+  // Stores in `grade` the grade 1 (best) to 7 for `side` (any side but 0 is
+  // side 1).
+  void CalcGrade(int side);
+  // Side 0's grade for a share: each threshold belongs to the better grade.
+  static int GradeOfShare(double share);
+  // The points side 0 earned: from 750 to 1250 and from 112 to 187.
+  int CalcResearchReward() const;
+  int CalcFormationReward() const;
+  // The victory, draw or defeat jingle of `grade`.
+  int GetResultJingle() const;
+
   // The operation section. Save is false on a write error. Load is false,
-  // with nothing of the section kept, when the file ends early or names no
-  // operation script.
+  // with nothing of the section kept, when the file ends early, names no
+  // operation script or holds script flags other than 0 or 1.
   bool Save(FILE* file) const;
   bool Load(FILE* file);
 
