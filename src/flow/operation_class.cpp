@@ -84,7 +84,7 @@ bool OperationClass::ShowResultOnce() {
   if (finishHandled != 0 || OperationMng::GetInstance()->battleFinished != 1) return false;
   WindowMng* windows = WindowMng::GetInstance();
   auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow);
-  if (menu != nullptr) OpenBattleResult(menu);
+  if (menu != nullptr) menu->OpenBattleResult();
   finishHandled = 1;
   SoundMng* sound = SoundMng::GetInstance();
   sound->PlayResultBGM(sound->GetMusic(music::Roll));

@@ -29,6 +29,9 @@ class OperationClass {
   uint8_t finishHandled = 0;
   int32_t operationNumber = 0;
   uint8_t openingShown = 0;
+  // Not saved: the rewards are granted in the frame the battle ends, so a
+  // battle saved after its end has had them, and loading it grants nothing.
+  uint8_t rewardsGranted = 0;
 
  protected:
   // The saved flags in file order.
@@ -53,9 +56,6 @@ class StoryOperationClass : public OperationClass {
 
   const char* openingTable;
   int followUpStep;
-  // Kept with the battle: a battle saved after its end grants nothing when
-  // it is loaded again.
-  uint8_t rewardsGranted = 0;
 
  protected:
   std::vector<uint8_t*> StateFlags() override;

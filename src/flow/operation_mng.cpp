@@ -178,6 +178,7 @@ bool OperationMng::Load(FILE* file) {
   blueScore = fields[4];
   redScore = fields[5];
   battleFinished = fields[6];
+  script->rewardsGranted = battleFinished != 0 ? 1 : 0;
   deploying = deployingFlag != 0 ? 1 : 0;
   researchRewardBase = research;
   formationRewardBase = formation;

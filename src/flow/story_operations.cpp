@@ -61,7 +61,7 @@ StoryOperationClass::StoryOperationClass(int number, int blueMusic, int redMusic
 }
 
 std::vector<uint8_t*> StoryOperationClass::StateFlags() {
-  return {&openingShown, &rewardsGranted};
+  return {&openingShown};
 }
 
 bool StoryOperationClass::CheckOpening() {
@@ -122,7 +122,7 @@ Operation13Class::Operation13Class()
     : StoryOperationClass(13, music::Rengou, music::Densetu, 2, "operation13A.csv", 57) {}
 
 std::vector<uint8_t*> Operation03Class::StateFlags() {
-  return {&openingShown, &phase3Shown, &phase11Shown, &rewardsGranted};
+  return {&openingShown, &phase3Shown, &phase11Shown};
 }
 
 void Operation03Class::CheckEvents() {
@@ -133,7 +133,7 @@ void Operation03Class::CheckEvents() {
 }
 
 std::vector<uint8_t*> Operation04Class::StateFlags() {
-  return {&openingShown, &spottingRaised, &rewardsGranted};
+  return {&openingShown, &spottingRaised};
 }
 
 void Operation04Class::CheckEvents() {
@@ -147,7 +147,7 @@ void Operation04Class::CheckEvents() {
 }
 
 std::vector<uint8_t*> Operation10Class::StateFlags() {
-  return {&openingShown, &extensionCheckDone, &extensionDone, &rewardsGranted};
+  return {&openingShown, &extensionCheckDone, &extensionDone};
 }
 
 void Operation10Class::OnPhaseStart() {
@@ -199,7 +199,7 @@ void Operation10Class::ExtendBattle() {
 }
 
 std::vector<uint8_t*> Operation13Class::StateFlags() {
-  return {&openingShown, &phase3Shown, &phase7Shown, &phase23Shown, &rewardsGranted};
+  return {&openingShown, &phase3Shown, &phase7Shown, &phase23Shown};
 }
 
 void Operation13Class::CheckEvents() {

@@ -4,6 +4,7 @@
 
 #include "core/input.h"
 #include "media/screen_mng.h"
+#include "ui/finish_battle_window.h"
 #include "ui/map_orders.h"
 #include "ui/object.h"
 #include "ui/window_mng.h"

@@ -30,10 +30,6 @@ class MenuWindow : public Window {
   void OpenBattleResult();
 };
 
-// The battle's result over the map. Minimal until the battle result: it
-// shows nothing.
-class FinishBattleWindowObject : public Object {};
-
 // The menu's buttons take clicks: no targeting or transport order is open.
 bool MenuAcceptsInput();
 

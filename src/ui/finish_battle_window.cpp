@@ -48,10 +48,6 @@ const char* GetGradeText(int grade) {
   return grade >= 1 && grade <= 7 ? kGradeTexts[grade - 1] : "";
 }
 
-void OpenBattleResult(MenuWindow* menu) {
-  if (menu != nullptr) menu->AddChild(new FinishBattleWindowObject);
-}
-
 FinishBattleWindowObject::FinishBattleWindowObject() {
   x = 250;
   y = 200;

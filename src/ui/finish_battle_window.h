@@ -7,8 +7,6 @@
 
 #include "ui/object.h"
 
-class MenuWindow;
-
 class FinishBattleWindowObject : public Object {
  public:
   FinishBattleWindowObject();
@@ -27,5 +25,3 @@ class FinishBattleWindowObject : public Object {
 
 // "決定的勝利" .. "致命的敗北" for grades 1 to 7; "" otherwise.
 const char* GetGradeText(int grade);
-// Adds a new result window to the menu panel.
-void OpenBattleResult(MenuWindow* menu);

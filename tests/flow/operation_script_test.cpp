@@ -421,7 +421,7 @@ TEST(ScriptState, FlagsRoundTripAndDamagedBytesAreRefused) {
   const struct {
     int number;
     size_t bytes;
-  } sizes[] = {{1, 2}, {3, 4}, {4, 3}, {10, 4}, {13, 5}, {14, 1}, {15, 1}};
+  } sizes[] = {{1, 1}, {3, 3}, {4, 2}, {10, 3}, {13, 4}, {14, 1}, {15, 1}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.number);
     sp<OperationClass> script = CreateOperationClass(s.number);
