@@ -1,8 +1,12 @@
 #include "ui/screen_windows.h"
 
+#include <algorithm>
+
 #include "core/progress_mng.h"
 #include "platform/platform.h"
+#include "ui/formation_objects.h"
 #include "ui/object.h"
+#include "ui/visitor_door.h"
 
 FormationWindow::~FormationWindow() {
   formationList = nullptr;
@@ -18,4 +22,24 @@ int FormationWindow::GetSelectedCategory() const {
   platform::ShowMessageBox("カテゴリーが非選択状態になりました。", "");
   ProgressMng::GetInstance()->RequestExit();
   return 0;
+}
+
+void FormationWindow::OnWheelUp() {
+  scroll = std::max(0, scroll - 1);
+  Object* list = formationList.Get();
+  if (list != nullptr && scroll < static_cast<int>(list->children.size())) list->ScrollUp(scroll);
+}
+
+void FormationWindow::OnWheelDown() {
+  scroll += 1;
+  Object* list = formationList.Get();
+  if (list == nullptr) return;
+  if (list->ItemCount() - kShownFormationRows < scroll) {
+    scroll = list->ItemCount() - kShownFormationRows;
+  }
+  if (scroll < static_cast<int>(list->children.size())) list->ScrollDown(scroll);
+}
+
+void FormationWindow::PickVisitorMessage(std::list<sp<MessageText>>& list) const {
+  if (sp<MessageText> message = PickRandomMessage(visitorMessageList)) list.push_back(message);
 }

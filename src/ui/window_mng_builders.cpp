@@ -159,13 +159,6 @@ Window* WindowMng::CreateConfigWindow() {
   return OpenPopUp(configWindow, FullScreen(new ConfigWindow));
 }
 
-Window* WindowMng::BuildFormationScreen() {
-  if (formationWindow != nullptr) return formationWindow;
-  auto* formation = FullScreen(new FormationWindow);
-  formation->categories.set(kBriefingCategory);
-  return OpenPopUp(formationWindow, formation);
-}
-
 Window* WindowMng::BuildPBEMSettingScreen() {
   if (pbemSettingWindow != nullptr) return pbemSettingWindow;
   return OpenPopUp(pbemSettingWindow, FullScreen(new PBEMSettingWindow));
