@@ -1,8 +1,8 @@
 // The story's formation screen before operation 3, for looking at: the
-// nation's starting army with some units bought, the infantry tab, and a
+// nation's starting army with some units bought, the army tab, and a
 // visitor at the door.
 //   formation_screen --headless --frames 200 --capture /tmp/f%d.png --capture-at 5,199
-// The briefing tab and the locked door on frames 0 to 9, the infantry tab
+// The briefing tab and the locked door on frames 0 to 9, the army tab
 // from frame 10, the visitor from frame 20 (typed out by frame 199 at
 // message speed 1).
 #include <string>
@@ -71,12 +71,13 @@ int main(int argc, char** argv) {
   army->SetDefaultFormations();
   WindowMng* windows = WindowMng::GetInstance();
   windows->BuildFormationScreen(GetFormationBriefingFile());
+  army->BuyRight(2);  // a platoon right of beasts
   for (const auto& [id, line] : army->formations) {
-    if (line && line->unit && line->unit->GetCategory() == 0) army->BuyUnit(line.Get());
+    if (line && line->unit && line->unit->GetCategory() < 2) army->BuyUnit(line.Get());
   }
   while (platform::ProcessMessages()) {
     const int frame = platform::FrameCount();
-    if (frame == 10) ClickTab(2);
+    if (frame == 10) ClickTab(1);
     if (frame == 20) {
       // The visits switched on, and the door's chance scripted: a visitor.
       settings->visitorMessages = 1;
