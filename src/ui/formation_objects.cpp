@@ -31,18 +31,6 @@ constexpr const char* kCapacityLabels[kPurchaseCategories] = {
     "歩兵残り編成可能数", "魔獣残り編成可能数", "法兵残り編成可能数",
     "工兵残り編成可能数", "偵察残り編成可能数", "支援残り編成可能数"};
 
-struct SkillRow {
-  const char* label;
-  int skill;
-};
-
-// Skills 4 and 5 are not the player's to raise here.
-constexpr SkillRow kSkillRows[] = {
-    {"指揮：歩兵", 0},  {"指揮：魔獣", 1},  {"指揮：法兵", 2},  {"指揮：偵察", 3},
-    {"研究：歩兵", 6},  {"研究：魔獣", 7},  {"研究：法兵", 8},  {"研究：炎弾", 9},
-    {"研究：雷撃", 10}, {"研究：結界", 11}, {"研究：詠唱", 12}, {"アドル派", 13},
-};
-
 template <class T>
 T* Labelled(T* element, const char* text, platform::Color hover) {
   element->SetText(text);

@@ -11,6 +11,7 @@
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
+#include "core/game_frame.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "core/progress_mng.h"
@@ -29,19 +30,6 @@ constexpr int kFormationStep = 9;    // before operation 2
 // The story's 1800 starting points and what a won first operation adds:
 // the starting army alone costs more than 1800.
 constexpr int kPointsAfterFirstOperation = 2600;
-
-void RunFrame(ProgressMng* progress, ScreenMng* screen) {
-  platform::ClearScreen();
-  UpdateInput();
-  screen->WatchWindowSize();
-  progress->DispatchInput();
-  progress->UpdateAI();
-  progress->UpdateReplay();
-  progress->UpdateMovement();
-  screen->Draw();
-  progress->Update();
-  platform::Flip();
-}
 
 // A new story's player and army, then straight to the formation step.
 void StartAtFormation() {
@@ -97,7 +85,7 @@ int main(int argc, char** argv) {
       StartAtFormation();
       started = ArmyCounts();
     }
-    RunFrame(progress, screen);
+    RunGameFrame(progress, screen);
   }
   const std::map<int, int> army = ArmyCounts();
   const std::map<int, int> onMap = BlueUnitsOnMap();
