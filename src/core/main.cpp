@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battlefield/table_line.h"
+#include "core/game_frame.h"
 #include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
@@ -25,21 +26,6 @@ void ConfigureWindow() {
   platform::SetWindowTitle("Vornhale");
 }
 
-// One displayed frame.
-void RunFrame(ProgressMng* progress, ScreenMng* screen) {
-  progress->BeginFrame();
-  platform::ClearScreen();
-  UpdateInput();
-  screen->WatchWindowSize();
-  progress->DispatchInput();
-  progress->UpdateAI();
-  progress->UpdateReplay();
-  progress->UpdateMovement();
-  screen->Draw();
-  progress->Update();
-  platform::Flip();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +45,8 @@ int main(int argc, char** argv) {
   ProgressMng* progress = ProgressMng::GetInstance();
   progress->Init();
   ScreenMng* screen = ScreenMng::GetInstance();
-  while (platform::ProcessMessages() && !progress->IsExitRequested()) RunFrame(progress, screen);
+  while (platform::ProcessMessages() && !progress->IsExitRequested())
+    RunGameFrame(progress, screen);
   ShutDown();
   return DamagedTableCount() > 0 ? 1 : 0;
 }

@@ -16,11 +16,15 @@
 #include "platform/platform.h"
 #include "ui/message_window.h"
 #include "ui/object.h"
+#include "ui/screen_windows.h"
 #include "ui/window_mng.h"
 
 namespace {
 
 constexpr size_t kMessageFields = 3;
+constexpr size_t kVisitorFlags = 12;
+constexpr size_t kVisitorFields = kVisitorFlags + 2;
+constexpr int kFirstVisitedOperation = 2;
 
 sp<MessageText> MakeText(int box, int portrait, const std::string& text) {
   sp<MessageText> message(new MessageText);
@@ -107,6 +111,41 @@ void MessageMng::LoadTextLines(const char* fileName, Object* element) {
     const std::vector<std::string> fields = SplitTableFields(lineBuffer);
     if (fields.empty()) continue;
     SplitMessageText(element->messages, MakeText(0, 0, fields[0]));
+  }
+  platform::FileClose(file);
+}
+
+int ComingOperationOfStep(int step) {
+  static constexpr struct {
+    int step;
+    int operation;
+  } kSteps[] = {{13, 3}, {17, 4},  {21, 5},  {25, 6},  {29, 7}, {33, 8},
+                {37, 9}, {41, 10}, {46, 11}, {51, 12}, {55, 13}};
+  for (const auto& entry : kSteps) {
+    if (entry.step == step) return entry.operation;
+  }
+  return kFirstVisitedOperation;
+}
+
+void MessageMng::LoadVisitingMessages(FormationWindow* window) {
+  if (window == nullptr) return;
+  window->visitorMessageList.clear();
+  const int file = OpenTableFile("visitingmessage.csv");
+  if (file <= 0) return;
+  const int operation = ComingOperationOfStep(GameSettingMng::GetInstance()->currentStep);
+  const size_t flag = static_cast<size_t>(operation - kFirstVisitedOperation);
+  // One byte more than a line may hold tells an over-long line apart.
+  char line[kMessageLineBytes + 2] = {};
+  platform::FileReadLine(line, sizeof line, file);  // the header
+  while (!platform::FileAtEnd(file)) {
+    const int read = platform::FileReadLine(line, sizeof line, file);
+    if (read < 0) break;
+    if (read > kMessageLineBytes) continue;
+    const std::vector<std::string> fields = SplitTableFields(line);
+    if (fields.size() < kVisitorFields || TableInt(fields[flag]) != 1) continue;
+    sp<MessageText> message =
+        MakeText(0, TableInt(fields[kVisitorFlags]), fields[kVisitorFlags + 1]);
+    if (!message->text.empty()) window->visitorMessageList.push_back(message);
   }
   platform::FileClose(file);
 }

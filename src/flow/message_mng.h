@@ -8,6 +8,7 @@
 
 #include "core/sp.h"
 
+class FormationWindow;
 class MessageText;
 class Object;
 
@@ -27,6 +28,9 @@ class MessageMng {
   void LoadMessages(const char* fileName);
   // Appends every line's first field, in pieces, to the element's messages.
   void LoadTextLines(const char* fileName, Object* element);
+  // Fills the window's visitor messages with the lines marked for the
+  // coming story operation. Blank, short and over-long lines are skipped.
+  void LoadVisitingMessages(FormationWindow* window);
   // Hands the first queued message to the message window, or finishes.
   void ShowNextMessage();
   // Ends the sequence once per window: the window goes and the game mode
@@ -45,6 +49,10 @@ class MessageMng {
 
 // Appends a text cut into pieces of at most 74 bytes; a cut never falls
 // inside a two-byte character (that piece is one byte shorter).
+// The story operation (2 to 13) that the formation screen of a step comes
+// before.
+int ComingOperationOfStep(int step);
+
 void SplitMessageText(std::list<sp<MessageText>>& list, const sp<MessageText>& message);
 // The longest prefix of at most `limit` bytes that ends on a whole character.
 size_t WholeCharacterLength(const std::string& text, size_t limit);

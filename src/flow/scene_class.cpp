@@ -94,9 +94,7 @@ void FormationSceneClass::Enter() {
   sceneId = kFormationSceneId;
   WindowMng* windows = WindowMng::GetInstance();
   windows->ClearWindows();
-  // The remaining points and the headquarters line come with the purchase
-  // rules; the briefing comes with the formation screen.
-  windows->BuildFormationScreen();
+  windows->BuildFormationScreen(GetFormationBriefingFile());
   sp<GameMode> mode = GameSettingMng::GetInstance()->GetGameMode();
   if (mode && mode->GetKind() == kPlayByMailKind && PlayerMng::GetInstance()->side == 0) {
     windows->CreateInputPasswordWindow();

@@ -1,10 +1,14 @@
 #include "ui/screen_windows.h"
 
+#include <algorithm>
+
 #include "combat/interface_effects.h"
 #include "core/game_setting_mng.h"
 #include "core/progress_mng.h"
 #include "platform/platform.h"
+#include "ui/formation_objects.h"
 #include "ui/object.h"
+#include "ui/visitor_door.h"
 
 FormationWindow::~FormationWindow() {
   formationList = nullptr;
@@ -37,4 +41,24 @@ void UnitDataWindow::OnScreenResized() {
 
 void ConfigWindow::OnScreenResized() {
   RecentreOnScreen(this);
+}
+
+void FormationWindow::OnWheelUp() {
+  scroll = std::max(0, scroll - 1);
+  Object* list = formationList.Get();
+  if (list != nullptr && scroll < static_cast<int>(list->children.size())) list->ScrollUp(scroll);
+}
+
+void FormationWindow::OnWheelDown() {
+  scroll += 1;
+  Object* list = formationList.Get();
+  if (list == nullptr) return;
+  if (list->ItemCount() - kShownFormationRows < scroll) {
+    scroll = list->ItemCount() - kShownFormationRows;
+  }
+  if (scroll < static_cast<int>(list->children.size())) list->ScrollDown(scroll);
+}
+
+void FormationWindow::PickVisitorMessage(std::list<sp<MessageText>>& list) const {
+  if (sp<MessageText> message = PickRandomMessage(visitorMessageList)) list.push_back(message);
 }

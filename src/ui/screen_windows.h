@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ class FormationWindow : public Window {
   ~FormationWindow() override;
   // The lowest set bit of the tab set.
   int GetSelectedCategory() const;
+  // The wheel moves the right list until its last seven rows remain.
+  void OnWheelUp() override;
+  void OnWheelDown() override;
+  // Appends a visitor message chosen at random to `list`.
+  void PickVisitorMessage(std::list<sp<MessageText>>& list) const;
 
   std::bitset<kFormationCategories> categories;
   sp<Object> formationList;  // right list

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "combat/effect.h"
 #include "core/sp.h"
@@ -51,7 +52,9 @@ class WindowMng {
   Window* CreateMessageWindow(int picture);
   Window* CreateUnitDataWindow(int catalogueId);
   Window* CreateConfigWindow();
-  Window* BuildFormationScreen();
+  // The formation screen with the briefing of that table (none for an
+  // empty name); the story's screen also has the visitors' door.
+  Window* BuildFormationScreen(const std::string& briefing = "");
   Window* BuildPBEMSettingScreen();
   Window* BuildSingleSettingScreen();
   Window* CreateInputPasswordWindow();

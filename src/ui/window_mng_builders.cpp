@@ -110,13 +110,6 @@ Window* WindowMng::CreateConfirmWindow() {
   return confirm;
 }
 
-Window* WindowMng::BuildFormationScreen() {
-  if (formationWindow != nullptr) return formationWindow;
-  auto* formation = FullScreen(new FormationWindow);
-  formation->categories.set(kBriefingCategory);
-  return OpenPopUp(formationWindow, formation);
-}
-
 Window* WindowMng::BuildPBEMSettingScreen() {
   if (pbemSettingWindow != nullptr) return pbemSettingWindow;
   return OpenPopUp(pbemSettingWindow, FullScreen(new PBEMSettingWindow));

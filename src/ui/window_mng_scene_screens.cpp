@@ -61,17 +61,6 @@ T* At(T* element, double x, double y) {
   return element;
 }
 
-struct SkillRow {
-  const char* label;
-  int skill;
-};
-
-constexpr SkillRow kSkillRows[] = {
-    {"指揮：歩兵", 0},  {"指揮：魔獣", 1},  {"指揮：法兵", 2},  {"指揮：偵察", 3},
-    {"研究：歩兵", 6},  {"研究：魔獣", 7},  {"研究：法兵", 8},  {"研究：炎弾", 9},
-    {"研究：雷撃", 10}, {"研究：結界", 11}, {"研究：詠唱", 12}, {"アドル派", 13},
-};
-
 // The credit lines: text, x, starting y and font. The last line's start
 // decides when the credits hand over.
 struct CreditLine {
