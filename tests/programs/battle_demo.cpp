@@ -17,6 +17,7 @@
 #include "combat/combat_mng.h"
 #include "combat/interface_effects.h"
 #include "combat/log_mng.h"
+#include "core/game_frame.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
 #include "core/loading_mng.h"
@@ -167,17 +168,8 @@ int main(int argc, char** argv) {
   ProgressMng* progress = ProgressMng::GetInstance();
   ScreenMng* screen = ScreenMng::GetInstance();
   while (platform::ProcessMessages() && !progress->IsExitRequested()) {
-    platform::ClearScreen();
-    UpdateInput();
-    screen->WatchWindowSize();
-    progress->DispatchInput();
-    progress->UpdateAI();
-    progress->UpdateReplay();
-    progress->UpdateMovement();
     if (!show.empty() && platform::FrameCount() == kShowFrame) Show(show);
-    screen->Draw();
-    progress->Update();
-    platform::Flip();
+    RunGameFrame(progress, screen);
   }
   Report();
   ShutDown();

@@ -142,8 +142,8 @@ void ReportResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> rest;
-  platform::Options options = platform::ParseArgs(argc, argv, &rest);
+  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
   platform::SetBackBufferSize(1920, 1080);
   platform::SetClientSize(800, 600);
   if (StartUp(options) != 0) return 1;
