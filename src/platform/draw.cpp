@@ -199,7 +199,8 @@ bool SharesPixels(const SDL_Surface* a, const SDL_Surface* b) {
 class Source {
  public:
   explicit Source(int image) : surface_(detail::ImageSurface(image)) {
-    SDL_Surface* dst = detail::TargetSurface();
+    // No image shares the back buffer's pixels: a held clear cannot change the source.
+    SDL_Surface* dst = detail::TargetSurfaceAsIs();
     if (surface_ != nullptr && dst != nullptr && SharesPixels(surface_, dst)) {
       copy_ = SDL_DuplicateSurface(surface_);
       surface_ = copy_;
@@ -396,12 +397,17 @@ Color ReadPixel(int x, int y) {
 namespace detail {
 
 SDL_Surface* TargetSurface() {
+  CarryOutHeldClear();
+  return TargetSurfaceAsIs();
+}
+
+SDL_Surface* TargetSurfaceAsIs() {
   if (target != kBackBuffer) {
     SDL_Surface* screen = IsScreen(target) ? ImageSurface(target) : nullptr;
     if (screen) return screen;
     target = kBackBuffer;
   }
-  return BackBufferSurface();
+  return BackBufferAsIs();
 }
 
 Blend CurrentBlend() {
@@ -415,7 +421,7 @@ Sampling CurrentSampling() {
 }
 
 void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, bool transparent) {
-  SDL_Surface* dst = TargetSurface();
+  SDL_Surface* dst = TargetSurfaceAsIs();
   if (!dst || !src) return;
   SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, src->w, src->h};
   // Clip the source rectangle to the source, then to the target.
@@ -428,6 +434,9 @@ void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, boo
   if (r.w <= 0 || r.h <= 0) return;
   Mode mode = CurrentMode(transparent);
   bool copy = mode.param == 255 && !transparent && mode.blend != Blend::Add;
+  // A copy sets every pixel it covers whatever was there: a clear under it is not needed.
+  if (copy) DropClearCoveredBy(dst, SDL_Rect{dx, dy, r.w, r.h});
+  CarryOutHeldClear();
   for (int y = 0; y < r.h; ++y) {
     const uint32_t* s = Row(src, r.y + y) + r.x;
     uint32_t* d = Row(dst, dy + y) + dx;

@@ -23,6 +23,15 @@ SDL_Surface* NewSurface(int width, int height);
 
 SDL_Surface* BackBufferSurface();  // nullptr before Init
 SDL_Surface* TargetSurface();      // the current draw target (back buffer or a screen)
+
+// ClearScreen on the back buffer is held back until something touches its
+// pixels, so a frame whose first drawing is an opaque copy over the whole
+// shown area (a full-screen picture) does not clear first. Both accessors
+// above carry out a held clear; these are for the copy that may replace it.
+SDL_Surface* TargetSurfaceAsIs();  // the target, a held clear left held
+SDL_Surface* BackBufferAsIs();
+void DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area);
+void CarryOutHeldClear();
 Blend CurrentBlend();
 int CurrentBlendParam();  // 0-255
 Sampling CurrentSampling();

@@ -34,6 +34,12 @@ int clientWidth = 800, clientHeight = 600;
 int64_t frames = 0;
 int64_t nextFlipUs = 0;
 SDL_AudioDeviceID audioDevice = 0;
+bool clearHeld = false;
+// What the window surface shows: stale after an expose, a resize or a new surface.
+bool wholeWindowStale = true;
+const SDL_Surface* shownSurface = nullptr;
+int shownWidth = 0, shownHeight = 0;
+SDL_Rect heldClear{};
 detail::MixHook mixHook = nullptr;
 
 // SIGINT and SIGTERM end the run as closing the window does: the handler only
@@ -135,26 +141,57 @@ bool HasOwnWindowSurface() {
 // On X11 that surface is shared memory; SDL would otherwise back it with an
 // OpenGL texture, which without a GPU is Mesa's software renderer and costs
 // more than the whole frame.
+// Copies the rows of the back buffer that differ from what the window shows;
+// the rows they span, or nothing at all for an unchanged frame, are sent to
+// the display. A still screen so costs a comparison, not a copy and a send.
+// Returns false when nothing changed.
+bool CopyChangedRows(SDL_Surface* surface, int w, int h, SDL_Rect* band) {
+  int first = -1, last = -1;
+  const size_t bytes = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    Uint8* shown = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    const Uint8* drawn = static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch;
+    if (!wholeWindowStale && SDL_memcmp(shown, drawn, bytes) == 0) continue;
+    SDL_memcpy(shown, drawn, bytes);
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return false;
+  *band = SDL_Rect{0, first, surface->w, last - first + 1};
+  return true;
+}
+
 void PresentToWindow() {
+  detail::CarryOutHeldClear();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
+  // A new or resized surface holds nothing of ours yet.
+  if (surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
+    shownSurface = surface, shownWidth = surface->w, shownHeight = surface->h;
+    wholeWindowStale = true;
+  }
   SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
-  if (surface->w > area.w || surface->h > area.h) SDL_FillRect(surface, nullptr, 0);
+  if (wholeWindowStale && (surface->w > area.w || surface->h > area.h)) {
+    SDL_FillRect(surface, nullptr, 0);
+  }
   const Uint32 format = surface->format->format;
   if ((format == SDL_PIXELFORMAT_RGB888 || format == detail::kPixelFormat) &&
       SDL_LockSurface(surface) == 0) {
     // The same bytes per pixel (the alpha byte is unused there): rows are copied as they are.
     const int w = std::min(area.w, surface->w), h = std::min(area.h, surface->h);
-    for (int y = 0; y < h; ++y) {
-      SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
-                 static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch,
-                 static_cast<size_t>(w) * 4);
-    }
+    SDL_Rect band{};
+    const bool changed = CopyChangedRows(surface, w, h, &band);
     SDL_UnlockSurface(surface);
+    if (wholeWindowStale) {
+      SDL_UpdateWindowSurface(window);
+    } else if (changed) {
+      SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
   } else {
     SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+    SDL_UpdateWindowSurface(window);
   }
-  SDL_UpdateWindowSurface(window);
+  wholeWindowStale = false;
 }
 
 void Pace() {
@@ -268,8 +305,11 @@ void End() {
   silentMixMicros = -1;
   if (backBuffer) SDL_FreeSurface(backBuffer);
   backBuffer = nullptr;
+  clearHeld = false;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  wholeWindowStale = true;
+  shownSurface = nullptr;
   started = false;
   SDL_Quit();
 }
@@ -290,6 +330,10 @@ bool ProcessMessages() {
       if (event.type == SDL_QUIT) quitRequested = true;
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         clientWidth = event.window.data1, clientHeight = event.window.data2;
+      }
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        wholeWindowStale = true;
       }
       detail::HandleInputEvent(event);
     }
@@ -313,10 +357,15 @@ void RequestClientSize(int width, int height) {
 void ClearScreen() {
   SDL_Surface* target = detail::TargetSurface();
   if (!target) return;
+  if (target != backBuffer) {
+    SDL_FillRect(target, nullptr, 0xFF000000u);
+    return;
+  }
   // Of the back buffer only the shown part: the rest is never seen, and a
   // desktop-sized clear would cost more than the frame's drawing.
-  SDL_Rect shown{0, 0, clientWidth, clientHeight};
-  SDL_FillRect(target, target == backBuffer ? &shown : nullptr, 0xFF000000u);
+  clearHeld = true;
+  heldClear =
+      SDL_Rect{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
 }
 
 void Flip() {
@@ -349,7 +398,27 @@ SDL_Window* MainWindow() {
   return window;
 }
 SDL_Surface* BackBufferSurface() {
+  CarryOutHeldClear();
   return backBuffer;
+}
+
+SDL_Surface* BackBufferAsIs() {
+  return backBuffer;
+}
+
+void CarryOutHeldClear() {
+  if (!clearHeld) return;
+  clearHeld = false;
+  if (backBuffer) SDL_FillRect(backBuffer, &heldClear, 0xFF000000u);
+}
+
+void DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area) {
+  if (!clearHeld || target != backBuffer) return;
+  if (area.x <= heldClear.x && area.y <= heldClear.y &&
+      area.x + area.w >= heldClear.x + heldClear.w &&
+      area.y + area.h >= heldClear.y + heldClear.h) {
+    clearHeld = false;
+  }
 }
 void SetHeadlessClientSize(int width, int height) {
   RequestClientSize(width, height);
