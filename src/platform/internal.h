@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,8 +31,21 @@ SDL_Surface* TargetSurface();      // the current draw target (back buffer or a 
 // above carry out a held clear; these are for the copy that may replace it.
 SDL_Surface* TargetSurfaceAsIs();  // the target, a held clear left held
 SDL_Surface* BackBufferAsIs();
-void DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area);
+bool DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area);
 void CarryOutHeldClear();
+
+// What changed on the back buffer (frame_damage.cpp). Writes report their
+// area; a copy that replaced the held clear asks ReuseCover whether the back
+// buffer still holds that very copy, and if so gets the areas drawn over it
+// since, the only ones to copy again. The present takes the areas that may
+// differ from what the window shows (false: all of it may).
+void NoteImagesChanged();  // an image made, deleted or drawn into
+void NoteBackBufferWrite(const SDL_Rect& area);
+void NoteBackBufferUnknownWrite();
+bool ReuseCover(const SDL_Surface* source, const SDL_Rect& sourceArea, int x, int y,
+                std::vector<SDL_Rect>* redo);
+bool TakePresentDamage(std::vector<SDL_Rect>* areas);
+void ResetDamage();
 Blend CurrentBlend();
 int CurrentBlendParam();  // 0-255
 Sampling CurrentSampling();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/internal.h"
 
@@ -141,22 +142,35 @@ bool HasOwnWindowSurface() {
 // On X11 that surface is shared memory; SDL would otherwise back it with an
 // OpenGL texture, which without a GPU is Mesa's software renderer and costs
 // more than the whole frame.
-// Copies the rows of the back buffer that differ from what the window shows;
-// the rows they span, or nothing at all for an unchanged frame, are sent to
-// the display. A still screen so costs a comparison, not a copy and a send.
+// Copies the parts of the back buffer that differ from what the window shows,
+// looking only where something was drawn since the last present when that is
+// known (`areas`), else everywhere; the rows they span, or nothing at all for
+// an unchanged frame, are sent to the display. A still screen so costs a
+// comparison of what it redrew, not a copy and a send of the whole.
 // Returns false when nothing changed.
-bool CopyChangedRows(SDL_Surface* surface, int w, int h, SDL_Rect* band) {
-  int first = -1, last = -1;
-  const size_t bytes = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    Uint8* shown = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-    const Uint8* drawn = static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch;
-    if (!wholeWindowStale && SDL_memcmp(shown, drawn, bytes) == 0) continue;
-    SDL_memcpy(shown, drawn, bytes);
-    if (first < 0) first = y;
-    last = y;
+bool CopyChangedRows(SDL_Surface* surface, int w, int h, const std::vector<SDL_Rect>* areas,
+                     SDL_Rect* band) {
+  int first = h, last = -1;
+  auto copy = [&](const SDL_Rect& area) {
+    const int x1 = std::max(area.x, 0), x2 = std::min(area.x + area.w, w);
+    const int y1 = std::max(area.y, 0), y2 = std::min(area.y + area.h, h);
+    if (x1 >= x2) return;
+    const size_t bytes = static_cast<size_t>(x2 - x1) * 4;
+    for (int y = y1; y < y2; ++y) {
+      Uint8* shown = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x1 * 4;
+      const Uint8* drawn =
+          static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch + x1 * 4;
+      if (!wholeWindowStale && SDL_memcmp(shown, drawn, bytes) == 0) continue;
+      SDL_memcpy(shown, drawn, bytes);
+      first = std::min(first, y), last = std::max(last, y);
+    }
+  };
+  if (areas == nullptr) {
+    copy(SDL_Rect{0, 0, w, h});
+  } else {
+    for (const SDL_Rect& area : *areas) copy(area);
   }
-  if (first < 0) return false;
+  if (last < 0) return false;
   *band = SDL_Rect{0, first, surface->w, last - first + 1};
   return true;
 }
@@ -180,7 +194,9 @@ void PresentToWindow() {
     // The same bytes per pixel (the alpha byte is unused there): rows are copied as they are.
     const int w = std::min(area.w, surface->w), h = std::min(area.h, surface->h);
     SDL_Rect band{};
-    const bool changed = CopyChangedRows(surface, w, h, &band);
+    std::vector<SDL_Rect> areas;
+    const bool known = detail::TakePresentDamage(&areas) && !wholeWindowStale;
+    const bool changed = CopyChangedRows(surface, w, h, known ? &areas : nullptr, &band);
     SDL_UnlockSurface(surface);
     if (wholeWindowStale) {
       SDL_UpdateWindowSurface(window);
@@ -188,6 +204,8 @@ void PresentToWindow() {
       SDL_UpdateWindowSurfaceRects(window, &band, 1);
     }
   } else {
+    std::vector<SDL_Rect> unused;
+    detail::TakePresentDamage(&unused);
     SDL_BlitSurface(backBuffer, &area, surface, nullptr);
     SDL_UpdateWindowSurface(window);
   }
@@ -286,6 +304,7 @@ int Init(const Options& given) {
     }
   }
   SDL_FillRect(backBuffer, nullptr, 0xFF000000u);
+  detail::ResetDamage();
   // SDL starts with text input (and so the IME) on; only a typing field wants it.
   if (!options.headless) SDL_StopTextInput();
   if (!options.headless) OpenAudio();
@@ -310,6 +329,7 @@ void End() {
   window = nullptr;
   wholeWindowStale = true;
   shownSurface = nullptr;
+  detail::ResetDamage();
   started = false;
   SDL_Quit();
 }
@@ -355,7 +375,8 @@ void RequestClientSize(int width, int height) {
 }
 
 void ClearScreen() {
-  SDL_Surface* target = detail::TargetSurface();
+  detail::CarryOutHeldClear();
+  SDL_Surface* target = detail::TargetSurfaceAsIs();
   if (!target) return;
   if (target != backBuffer) {
     SDL_FillRect(target, nullptr, 0xFF000000u);
@@ -399,6 +420,7 @@ SDL_Window* MainWindow() {
 }
 SDL_Surface* BackBufferSurface() {
   CarryOutHeldClear();
+  NoteBackBufferUnknownWrite();  // the caller may write anywhere
   return backBuffer;
 }
 
@@ -410,15 +432,18 @@ void CarryOutHeldClear() {
   if (!clearHeld) return;
   clearHeld = false;
   if (backBuffer) SDL_FillRect(backBuffer, &heldClear, 0xFF000000u);
+  NoteBackBufferUnknownWrite();
 }
 
-void DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area) {
-  if (!clearHeld || target != backBuffer) return;
+bool DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area) {
+  if (!clearHeld || target != backBuffer) return false;
   if (area.x <= heldClear.x && area.y <= heldClear.y &&
       area.x + area.w >= heldClear.x + heldClear.w &&
       area.y + area.h >= heldClear.y + heldClear.h) {
     clearHeld = false;
+    return true;
   }
+  return false;
 }
 void SetHeadlessClientSize(int width, int height) {
   RequestClientSize(width, height);
