@@ -6,6 +6,7 @@
 // what the window shows. Every write to the back buffer reports its area
 // here; one of unknown extent makes the next copy and present whole.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/internal.h"
@@ -61,9 +62,13 @@ void NoteBackBufferUnknownWrite() {
 
 bool ReuseCover(const SDL_Surface* source, const SDL_Rect& sourceArea, int x, int y,
                 std::vector<SDL_Rect>* redo) {
+  // Areas drawn over may overlap: past half the picture, one whole copy is cheaper.
+  int64_t redone = 0;
+  for (const SDL_Rect& area : sinceCover) redone += int64_t{area.w} * area.h;
   const bool same = cover.valid && !sinceCoverWhole && cover.source == source &&
                     cover.epoch == imageEpoch && cover.x == x && cover.y == y &&
-                    SDL_memcmp(&cover.sourceArea, &sourceArea, sizeof sourceArea) == 0;
+                    SDL_memcmp(&cover.sourceArea, &sourceArea, sizeof sourceArea) == 0 &&
+                    2 * redone <= int64_t{sourceArea.w} * sourceArea.h;
   if (same) {
     *redo = sinceCover;
     for (const SDL_Rect& area : sinceCover) Add(&sincePresent, &sincePresentWhole, area);
