@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/internal.h"
 
@@ -69,6 +70,18 @@ inline uint32_t* Row(SDL_Surface* s, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+// The target for a drawing within `area` (target pixels), the area noted as changed.
+SDL_Surface* WriteTarget(int x1, int y1, int x2, int y2) {
+  detail::CarryOutHeldClear();
+  SDL_Surface* dst = detail::TargetSurfaceAsIs();
+  if (dst && dst == detail::BackBufferAsIs()) {
+    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x2 = std::min(x2, dst->w), y2 = std::min(y2, dst->h);
+    if (x1 < x2 && y1 < y2) detail::NoteBackBufferWrite(SDL_Rect{x1, y1, x2 - x1, y2 - y1});
+  }
+  return dst;
+}
+
 void FillSpan(SDL_Surface* dst, int y, int x1, int x2, Color color) {
   if (y < 0 || y >= dst->h) return;
   x1 = std::max(x1, 0), x2 = std::min(x2, dst->w);
@@ -84,7 +97,7 @@ void FillSpan(SDL_Surface* dst, int y, int x1, int x2, Color color) {
 }
 
 void FillRect(int x1, int y1, int x2, int y2, Color color) {
-  SDL_Surface* dst = detail::TargetSurface();
+  SDL_Surface* dst = WriteTarget(x1, y1, x2, y2);
   if (!dst) return;
   y1 = std::max(y1, 0), y2 = std::min(y2, dst->h);
   for (int y = y1; y < y2; ++y) FillSpan(dst, y, x1, x2, color);
@@ -92,9 +105,14 @@ void FillRect(int x1, int y1, int x2, int y2, Color color) {
 
 // Fills the pixels whose centres lie inside the convex polygon (half-open).
 void FillConvex(const double* xs, const double* ys, int n, Color color) {
-  SDL_Surface* dst = detail::TargetSurface();
+  if (n <= 0) return;
+  const double top = *std::min_element(ys, ys + n), bottom = *std::max_element(ys, ys + n);
+  const double left = *std::min_element(xs, xs + n), right = *std::max_element(xs, xs + n);
+  if (!(left > -1e9 && right < 1e9 && top > -1e9 && bottom < 1e9)) return;
+  SDL_Surface* dst =
+      WriteTarget(static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,
+                  static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
   if (!dst) return;
-  double top = *std::min_element(ys, ys + n), bottom = *std::max_element(ys, ys + n);
   int y1 = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
   int y2 = std::min(dst->h, static_cast<int>(std::ceil(bottom - 0.5)));
   for (int y = y1; y < y2; ++y) {
@@ -140,7 +158,7 @@ inline uint32_t Bilinear(SDL_Surface* src, double u, double v) {
 template <typename Map, typename Span>
 void MapDraw(SDL_Surface* src, int bx1, int by1, int bx2, int by2, bool transparent, Map map,
              Span span) {
-  SDL_Surface* dst = detail::TargetSurface();
+  SDL_Surface* dst = WriteTarget(bx1, by1, bx2, by2);
   if (!dst || !src) return;
   bx1 = std::max(bx1, 0), by1 = std::max(by1, 0);
   bx2 = std::min(bx2, dst->w), by2 = std::min(by2, dst->h);
@@ -199,7 +217,8 @@ bool SharesPixels(const SDL_Surface* a, const SDL_Surface* b) {
 class Source {
  public:
   explicit Source(int image) : surface_(detail::ImageSurface(image)) {
-    SDL_Surface* dst = detail::TargetSurface();
+    // No image shares the back buffer's pixels: a held clear cannot change the source.
+    SDL_Surface* dst = detail::TargetSurfaceAsIs();
     if (surface_ != nullptr && dst != nullptr && SharesPixels(surface_, dst)) {
       copy_ = SDL_DuplicateSurface(surface_);
       surface_ = copy_;
@@ -259,7 +278,7 @@ void DrawPixel(int x, int y, Color color) {
 void DrawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
   if (x1 == x2 && y1 == y2) return;
   if (thickness <= 1) {
-    SDL_Surface* dst = detail::TargetSurface();
+    SDL_Surface* dst = detail::TargetSurfaceAsIs();
     // A line wholly beside the target draws nothing, however long it is.
     if (!dst || std::max(x1, x2) < 0 || std::min(x1, x2) >= dst->w || std::max(y1, y2) < 0 ||
         std::min(y1, y2) >= dst->h) {
@@ -396,12 +415,22 @@ Color ReadPixel(int x, int y) {
 namespace detail {
 
 SDL_Surface* TargetSurface() {
+  CarryOutHeldClear();
+  SDL_Surface* dst = TargetSurfaceAsIs();
+  if (dst && dst == BackBufferAsIs()) NoteBackBufferUnknownWrite();
+  return dst;
+}
+
+SDL_Surface* TargetSurfaceAsIs() {
   if (target != kBackBuffer) {
     SDL_Surface* screen = IsScreen(target) ? ImageSurface(target) : nullptr;
-    if (screen) return screen;
+    if (screen) {
+      NoteImagesChanged();  // asked for to draw into, mostly
+      return screen;
+    }
     target = kBackBuffer;
   }
-  return BackBufferSurface();
+  return BackBufferAsIs();
 }
 
 Blend CurrentBlend() {
@@ -414,8 +443,24 @@ Sampling CurrentSampling() {
   return sampling;
 }
 
+namespace {
+
+// Copies again the part `area` (back buffer pixels) of the copy of `r` of src placed at (dx, dy).
+void CopyPart(SDL_Surface* src, const SDL_Rect& r, int dx, int dy, const SDL_Rect& area) {
+  SDL_Surface* dst = BackBufferAsIs();
+  const int x1 = std::max(area.x, dx), y1 = std::max(area.y, dy);
+  const int x2 = std::min(area.x + area.w, dx + r.w), y2 = std::min(area.y + area.h, dy + r.h);
+  for (int y = y1; y < y2; ++y) {
+    const uint32_t* s = Row(src, r.y + y - dy) + r.x - dx;
+    uint32_t* d = Row(dst, y);
+    for (int x = x1; x < x2; ++x) d[x] = s[x] | 0xFF000000u;
+  }
+}
+
+}  // namespace
+
 void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, bool transparent) {
-  SDL_Surface* dst = TargetSurface();
+  SDL_Surface* dst = TargetSurfaceAsIs();
   if (!dst || !src) return;
   SDL_Rect r = srcRect ? *srcRect : SDL_Rect{0, 0, src->w, src->h};
   // Clip the source rectangle to the source, then to the target.
@@ -428,6 +473,19 @@ void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, boo
   if (r.w <= 0 || r.h <= 0) return;
   Mode mode = CurrentMode(transparent);
   bool copy = mode.param == 255 && !transparent && mode.blend != Blend::Add;
+  // A copy sets every pixel it covers whatever was there: a clear under it is not needed,
+  // and where the back buffer still holds this very copy, only what was drawn over it is
+  // copied again.
+  if (copy && DropClearCoveredBy(dst, SDL_Rect{dx, dy, r.w, r.h})) {
+    std::vector<SDL_Rect> redo;
+    if (ReuseCover(src, r, dx, dy, &redo)) {
+      for (const SDL_Rect& area : redo) CopyPart(src, r, dx, dy, area);
+      return;
+    }
+  } else {
+    CarryOutHeldClear();
+    if (dst == BackBufferAsIs()) NoteBackBufferWrite(SDL_Rect{dx, dy, r.w, r.h});
+  }
   for (int y = 0; y < r.h; ++y) {
     const uint32_t* s = Row(src, r.y + y) + r.x;
     uint32_t* d = Row(dst, dy + y) + dx;
@@ -450,7 +508,7 @@ void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, boo
 
 void BlitCoverage(const uint8_t* mask, int pitch, int width, int height, int dx, int dy,
                   Color color) {
-  SDL_Surface* dst = TargetSurface();
+  SDL_Surface* dst = WriteTarget(dx, dy, dx + width, dy + height);
   if (!dst || !mask) return;
   int x1 = std::max(0, -dx), y1 = std::max(0, -dy);
   int x2 = std::min(width, dst->w - dx), y2 = std::min(height, dst->h - dy);

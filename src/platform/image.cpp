@@ -69,6 +69,7 @@ int Store(Image image) {
   if (nextHandle == INT32_MAX) return -1;
   int handle = nextHandle++;
   images.emplace(handle, std::move(image));
+  detail::NoteImagesChanged();
   return handle;
 }
 
@@ -241,6 +242,7 @@ void DeleteImage(int image) {
   if (it == images.end()) return;
   if (it->second.view != it->second.root.get()) SDL_FreeSurface(it->second.view);
   images.erase(it);
+  detail::NoteImagesChanged();
   if (GetDrawTarget() == image) SetDrawTarget(kBackBuffer);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,6 +24,28 @@ SDL_Surface* NewSurface(int width, int height);
 
 SDL_Surface* BackBufferSurface();  // nullptr before Init
 SDL_Surface* TargetSurface();      // the current draw target (back buffer or a screen)
+
+// ClearScreen on the back buffer is held back until something touches its
+// pixels, so a frame whose first drawing is an opaque copy over the whole
+// shown area (a full-screen picture) does not clear first. Both accessors
+// above carry out a held clear; these are for the copy that may replace it.
+SDL_Surface* TargetSurfaceAsIs();  // the target, a held clear left held
+SDL_Surface* BackBufferAsIs();
+bool DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area);
+void CarryOutHeldClear();
+
+// What changed on the back buffer (frame_damage.cpp). Writes report their
+// area; a copy that replaced the held clear asks ReuseCover whether the back
+// buffer still holds that very copy, and if so gets the areas drawn over it
+// since, the only ones to copy again. The present takes the areas that may
+// differ from what the window shows (false: all of it may).
+void NoteImagesChanged();  // an image made, deleted or drawn into
+void NoteBackBufferWrite(const SDL_Rect& area);
+void NoteBackBufferUnknownWrite();
+bool ReuseCover(const SDL_Surface* source, const SDL_Rect& sourceArea, int x, int y,
+                std::vector<SDL_Rect>* redo);
+bool TakePresentDamage(std::vector<SDL_Rect>* areas);
+void ResetDamage();
 Blend CurrentBlend();
 int CurrentBlendParam();  // 0-255
 Sampling CurrentSampling();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/internal.h"
 
@@ -34,6 +35,12 @@ int clientWidth = 800, clientHeight = 600;
 int64_t frames = 0;
 int64_t nextFlipUs = 0;
 SDL_AudioDeviceID audioDevice = 0;
+bool clearHeld = false;
+// What the window surface shows: stale after an expose, a resize or a new surface.
+bool wholeWindowStale = true;
+const SDL_Surface* shownSurface = nullptr;
+int shownWidth = 0, shownHeight = 0;
+SDL_Rect heldClear{};
 detail::MixHook mixHook = nullptr;
 
 // SIGINT and SIGTERM end the run as closing the window does: the handler only
@@ -135,26 +142,74 @@ bool HasOwnWindowSurface() {
 // On X11 that surface is shared memory; SDL would otherwise back it with an
 // OpenGL texture, which without a GPU is Mesa's software renderer and costs
 // more than the whole frame.
+// Copies the parts of the back buffer that differ from what the window shows,
+// looking only where something was drawn since the last present when that is
+// known (`areas`), else everywhere; the rows they span, or nothing at all for
+// an unchanged frame, are sent to the display. A still screen so costs a
+// comparison of what it redrew, not a copy and a send of the whole.
+// Returns false when nothing changed.
+bool CopyChangedRows(SDL_Surface* surface, int w, int h, const std::vector<SDL_Rect>* areas,
+                     SDL_Rect* band) {
+  int first = h, last = -1;
+  auto copy = [&](const SDL_Rect& area) {
+    const int x1 = std::max(area.x, 0), x2 = std::min(area.x + area.w, w);
+    const int y1 = std::max(area.y, 0), y2 = std::min(area.y + area.h, h);
+    if (x1 >= x2) return;
+    const size_t bytes = static_cast<size_t>(x2 - x1) * 4;
+    for (int y = y1; y < y2; ++y) {
+      Uint8* shown = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x1 * 4;
+      const Uint8* drawn =
+          static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch + x1 * 4;
+      if (!wholeWindowStale && SDL_memcmp(shown, drawn, bytes) == 0) continue;
+      SDL_memcpy(shown, drawn, bytes);
+      first = std::min(first, y), last = std::max(last, y);
+    }
+  };
+  if (areas == nullptr) {
+    copy(SDL_Rect{0, 0, w, h});
+  } else {
+    for (const SDL_Rect& area : *areas) copy(area);
+  }
+  if (last < 0) return false;
+  *band = SDL_Rect{0, first, surface->w, last - first + 1};
+  return true;
+}
+
 void PresentToWindow() {
+  detail::CarryOutHeldClear();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
+  // A new or resized surface holds nothing of ours yet.
+  if (surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
+    shownSurface = surface, shownWidth = surface->w, shownHeight = surface->h;
+    wholeWindowStale = true;
+  }
   SDL_Rect area{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
-  if (surface->w > area.w || surface->h > area.h) SDL_FillRect(surface, nullptr, 0);
+  if (wholeWindowStale && (surface->w > area.w || surface->h > area.h)) {
+    SDL_FillRect(surface, nullptr, 0);
+  }
   const Uint32 format = surface->format->format;
   if ((format == SDL_PIXELFORMAT_RGB888 || format == detail::kPixelFormat) &&
       SDL_LockSurface(surface) == 0) {
     // The same bytes per pixel (the alpha byte is unused there): rows are copied as they are.
     const int w = std::min(area.w, surface->w), h = std::min(area.h, surface->h);
-    for (int y = 0; y < h; ++y) {
-      SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
-                 static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch,
-                 static_cast<size_t>(w) * 4);
-    }
+    SDL_Rect band{};
+    std::vector<SDL_Rect> areas;
+    const bool known = detail::TakePresentDamage(&areas) && !wholeWindowStale;
+    const bool changed = CopyChangedRows(surface, w, h, known ? &areas : nullptr, &band);
     SDL_UnlockSurface(surface);
+    if (wholeWindowStale) {
+      SDL_UpdateWindowSurface(window);
+    } else if (changed) {
+      SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
   } else {
+    std::vector<SDL_Rect> unused;
+    detail::TakePresentDamage(&unused);
     SDL_BlitSurface(backBuffer, &area, surface, nullptr);
+    SDL_UpdateWindowSurface(window);
   }
-  SDL_UpdateWindowSurface(window);
+  wholeWindowStale = false;
 }
 
 void Pace() {
@@ -249,6 +304,7 @@ int Init(const Options& given) {
     }
   }
   SDL_FillRect(backBuffer, nullptr, 0xFF000000u);
+  detail::ResetDamage();
   // SDL starts with text input (and so the IME) on; only a typing field wants it.
   if (!options.headless) SDL_StopTextInput();
   if (!options.headless) OpenAudio();
@@ -268,8 +324,12 @@ void End() {
   silentMixMicros = -1;
   if (backBuffer) SDL_FreeSurface(backBuffer);
   backBuffer = nullptr;
+  clearHeld = false;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  wholeWindowStale = true;
+  shownSurface = nullptr;
+  detail::ResetDamage();
   started = false;
   SDL_Quit();
 }
@@ -291,6 +351,10 @@ bool ProcessMessages() {
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         clientWidth = event.window.data1, clientHeight = event.window.data2;
       }
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        wholeWindowStale = true;
+      }
       detail::HandleInputEvent(event);
     }
   }
@@ -311,12 +375,18 @@ void RequestClientSize(int width, int height) {
 }
 
 void ClearScreen() {
-  SDL_Surface* target = detail::TargetSurface();
+  detail::CarryOutHeldClear();
+  SDL_Surface* target = detail::TargetSurfaceAsIs();
   if (!target) return;
+  if (target != backBuffer) {
+    SDL_FillRect(target, nullptr, 0xFF000000u);
+    return;
+  }
   // Of the back buffer only the shown part: the rest is never seen, and a
   // desktop-sized clear would cost more than the frame's drawing.
-  SDL_Rect shown{0, 0, clientWidth, clientHeight};
-  SDL_FillRect(target, target == backBuffer ? &shown : nullptr, 0xFF000000u);
+  clearHeld = true;
+  heldClear =
+      SDL_Rect{0, 0, std::min(clientWidth, backBuffer->w), std::min(clientHeight, backBuffer->h)};
 }
 
 void Flip() {
@@ -349,7 +419,31 @@ SDL_Window* MainWindow() {
   return window;
 }
 SDL_Surface* BackBufferSurface() {
+  CarryOutHeldClear();
+  NoteBackBufferUnknownWrite();  // the caller may write anywhere
   return backBuffer;
+}
+
+SDL_Surface* BackBufferAsIs() {
+  return backBuffer;
+}
+
+void CarryOutHeldClear() {
+  if (!clearHeld) return;
+  clearHeld = false;
+  if (backBuffer) SDL_FillRect(backBuffer, &heldClear, 0xFF000000u);
+  NoteBackBufferUnknownWrite();
+}
+
+bool DropClearCoveredBy(const SDL_Surface* target, const SDL_Rect& area) {
+  if (!clearHeld || target != backBuffer) return false;
+  if (area.x <= heldClear.x && area.y <= heldClear.y &&
+      area.x + area.w >= heldClear.x + heldClear.w &&
+      area.y + area.h >= heldClear.y + heldClear.h) {
+    clearHeld = false;
+    return true;
+  }
+  return false;
 }
 void SetHeadlessClientSize(int width, int height) {
   RequestClientSize(width, height);
