@@ -77,10 +77,13 @@ Magic* Unit::SelectMagic(const Unit* target) const {
   if (d > b->range) return a;
   if (d > a->range) return b;
   const bool beast = target->IsBeast();
-  auto weighed = [&](const Magic* w) {
-    return GetHitChance(this, target, w, nullptr) * w->shots * (beast ? w->penetration : w->damage);
+  double chanceA = 0;
+  double chanceB = 0;
+  GetHitChances(this, target, a, b, &chanceA, &chanceB);
+  auto weighed = [&](const Magic* w, double chance) {
+    return chance * w->shots * (beast ? w->penetration : w->damage);
   };
-  return weighed(b) > weighed(a) ? b : a;
+  return weighed(b, chanceB) > weighed(a, chanceA) ? b : a;
 }
 
 void Unit::TryInterruptFire(Unit* actor) {

@@ -53,17 +53,38 @@ double Cover(const Unit* attacker, const Unit* target, int distance) {
   return c;
 }
 
-double Chance(const Unit* attacker, const Unit* target, const Magic* weapon, double* attackerFactor,
-              double targetFactor) {
-  const int d = GetHexDistance(attacker->hex, target->hex);
+// The chance once the line to the target is known; only the range factor
+// depends on the weapon.
+double ChanceUnderCover(const Unit* attacker, const Unit* target, const Magic* weapon, int d,
+                        double c, double* attackerFactor, double targetFactor) {
   const double p = AttackerFactor(attacker, GetRangeFactor(weapon, d) * 0.75);
   if (attackerFactor != nullptr) *attackerFactor = p;
-  const double c = Cover(attacker, target, d);
   const double e = 1 + 0.1 * (attacker->GetExperience() - target->GetExperience());
   const double chance = e * targetFactor * p * c * c;
   // A value that is no number would pass the clamp as it is.
   if (!std::isfinite(chance)) return 0.01;
   return std::clamp(chance, 0.01, 0.95);
+}
+
+double Chance(const Unit* attacker, const Unit* target, const Magic* weapon, double* attackerFactor,
+              double targetFactor) {
+  const int d = GetHexDistance(attacker->hex, target->hex);
+  return ChanceUnderCover(attacker, target, weapon, d, Cover(attacker, target, d), attackerFactor,
+                          targetFactor);
+}
+
+double SoftTargetFactor(const Unit* attacker, const Unit* target) {
+  double i = 1.0;
+  if (target->hexesMoved >= 2) i = 2 - target->GetMovePointRatio();
+  if (attacker->IsFootSoldier() && target->IsFootSoldier() && target->suppression < 60) {
+    const double k = (1 - target->lossRate) * target->men;
+    if (k >= 2) i *= std::pow(0.9, k - 1);
+  }
+  return i;
+}
+
+double BeastTargetFactor(const Unit* target) {
+  return IntegerPower(0.925, target->hexesMoved);
 }
 
 }  // namespace
@@ -97,24 +118,28 @@ double GetRangeFactor(const Magic* weapon, int d) {
 
 double GetHitChanceSoft(const Unit* attacker, const Unit* target, const Magic* weapon,
                         double* attackerFactor) {
-  double i = 1.0;
-  if (target->hexesMoved >= 2) i = 2 - target->GetMovePointRatio();
-  if (attacker->IsFootSoldier() && target->IsFootSoldier() && target->suppression < 60) {
-    const double k = (1 - target->lossRate) * target->men;
-    if (k >= 2) i *= std::pow(0.9, k - 1);
-  }
-  return Chance(attacker, target, weapon, attackerFactor, i);
+  return Chance(attacker, target, weapon, attackerFactor, SoftTargetFactor(attacker, target));
 }
 
 double GetHitChanceBeast(const Unit* attacker, const Unit* target, const Magic* weapon,
                          double* attackerFactor) {
-  return Chance(attacker, target, weapon, attackerFactor, IntegerPower(0.925, target->hexesMoved));
+  return Chance(attacker, target, weapon, attackerFactor, BeastTargetFactor(target));
 }
 
 double GetHitChance(const Unit* attacker, const Unit* target, const Magic* weapon,
                     double* attackerFactor) {
   return target->IsBeast() ? GetHitChanceBeast(attacker, target, weapon, attackerFactor)
                            : GetHitChanceSoft(attacker, target, weapon, attackerFactor);
+}
+
+void GetHitChances(const Unit* attacker, const Unit* target, const Magic* first,
+                   const Magic* second, double* firstChance, double* secondChance) {
+  const double factor =
+      target->IsBeast() ? BeastTargetFactor(target) : SoftTargetFactor(attacker, target);
+  const int d = GetHexDistance(attacker->hex, target->hex);
+  const double c = Cover(attacker, target, d);
+  *firstChance = ChanceUnderCover(attacker, target, first, d, c, nullptr, factor);
+  *secondChance = ChanceUnderCover(attacker, target, second, d, c, nullptr, factor);
 }
 
 double GetEffectiveArmour(const Unit* attacker, const Unit* target) {

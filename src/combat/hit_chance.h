@@ -16,6 +16,9 @@ double GetHitChanceSoft(const Unit* attacker, const Unit* target, const Magic* w
                         double* attackerFactor);
 double GetHitChanceBeast(const Unit* attacker, const Unit* target, const Magic* weapon,
                          double* attackerFactor);
+// The chances of two weapons against one target, the line traced once.
+void GetHitChances(const Unit* attacker, const Unit* target, const Magic* first,
+                   const Magic* second, double* firstChance, double* secondChance);
 // Draws a random angle when both stand on one hex.
 double GetEffectiveArmour(const Unit* attacker, const Unit* target);
 // The range factor of a weapon at a hex distance (before the 0.75).

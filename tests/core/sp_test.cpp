@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/delegate.h"
 
 namespace {
@@ -146,6 +148,32 @@ TEST(Delegate, InvokesTheBoundMemberWithItsArgument) {
   owned.Reset();
   late->Invoke();
   lateInt->Invoke();  // ASan would report a call on the freed object
+}
+
+// Thousands of families born and freed out of order (the registry grows and
+// closes the gaps deaths leave): each survivor is still found as owned, so a
+// new holder of its raw pointer joins it instead of deleting it twice.
+TEST(Sp, RegistryKeepsEverySurvivorThroughManyDeathsOutOfOrder) {
+  int deaths = 0;
+  const std::size_t families = sp_detail::LiveFamilies();
+  std::vector<sp<Counted>> holders;
+  for (int i = 0; i < 5000; ++i) holders.emplace_back(new Counted(&deaths));
+  EXPECT_EQ(sp_detail::LiveFamilies(), families + 5000);
+  for (std::size_t step = 0; step < holders.size(); step += 3)
+    holders[(step * 7919) % 5000] = nullptr;
+  int alive = 0;
+  for (const sp<Counted>& holder : holders) {
+    if (holder.IsNone()) continue;
+    ++alive;
+    sp<Counted> joined(holder.Get());
+    EXPECT_EQ(joined.StrongCount(), 2);
+    EXPECT_TRUE(wp<Counted>::OfOwned(holder.Get()));
+  }
+  EXPECT_EQ(deaths, 5000 - alive);
+  EXPECT_EQ(sp_detail::LiveFamilies(), families + alive);
+  holders.clear();
+  EXPECT_EQ(deaths, 5000);
+  EXPECT_EQ(sp_detail::LiveFamilies(), families);
 }
 
 }  // namespace
