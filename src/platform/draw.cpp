@@ -486,13 +486,16 @@ void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, boo
     CarryOutHeldClear();
     if (dst == BackBufferAsIs()) NoteBackBufferWrite(SDL_Rect{dx, dy, r.w, r.h});
   }
-  for (int y = 0; y < r.h; ++y) {
-    const uint32_t* s = Row(src, r.y + y) + r.x;
+  // The bounds as plain locals: `r` has been handed out by reference, so the
+  // compiler would read it again after every pixel written and not vectorise.
+  const int width = r.w, height = r.h, sx = r.x, sy = r.y;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = Row(src, sy + y) + sx;
     uint32_t* d = Row(dst, dy + y) + dx;
     if (copy) {
-      for (int x = 0; x < r.w; ++x) d[x] = s[x] | 0xFF000000u;
+      for (int x = 0; x < width; ++x) d[x] = s[x] | 0xFF000000u;
     } else if (mode.blend != Blend::Add && mode.param == 255) {
-      for (int x = 0; x < r.w; ++x) {
+      for (int x = 0; x < width; ++x) {
         uint32_t p = s[x], a = p >> 24;
         if (a == 255) {
           d[x] = p;
@@ -501,7 +504,7 @@ void BlitToTarget(SDL_Surface* src, const SDL_Rect* srcRect, int dx, int dy, boo
         }
       }
     } else {
-      for (int x = 0; x < r.w; ++x) mode.Put(d + x, s[x]);
+      for (int x = 0; x < width; ++x) mode.Put(d + x, s[x]);
     }
   }
 }
