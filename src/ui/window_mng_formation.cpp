@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kBackgroundPicture = 2;  // by01.png
 constexpr int kStartPicture = 43;      // attackflag.png
-constexpr int kIconSize = 24;
 constexpr int kTabHeight = 38;
 
 struct Tab {
