@@ -13,16 +13,12 @@
 
 #include "ai/ai_mng.h"
 #include "combat/combat_mng.h"
-#include "core/game_frame.h"
 #include "core/game_setting_mng.h"
-#include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/operation_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
-#include "media/graph_mng.h"
-#include "media/screen_mng.h"
-#include "platform/platform.h"
+#include "support/game_run.h"
 #include "ui/icon_objects.h"
 #include "ui/window.h"
 #include "ui/window_mng.h"
@@ -102,27 +98,10 @@ class Player {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::Options options = platform::ParseArgs(argc, argv, nullptr);
-  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
-  std::string looked;
-  if (!ChangeToGameFolder(&looked)) {
-    std::fprintf(stderr, "story_operation1: no data/ folder (looked in %s)\n", looked.c_str());
-    return 1;
-  }
-  platform::SetBackBufferSize(800, 600);
-  platform::SetClientSize(800, 600);
-  if (StartUp(options) != 0) return 1;
-  GraphMng::GetInstance();
-  platform::SetAsyncLoad(true);
-  ProgressMng* progress = ProgressMng::GetInstance();
-  progress->Init();
-  ScreenMng* screen = ScreenMng::GetInstance();
   Player player;
-  bool reached = false;
-  while (!reached && platform::ProcessMessages() && !progress->IsExitRequested()) {
-    reached = player.Act(platform::FrameCount());
-    RunGameFrame(progress, screen);
-  }
+  const int refused = vhtest::RunGameFrames(argc, argv, "story_operation1",
+                                            [&](int frame) { return player.Act(frame); });
+  if (refused >= 0) return refused;
   ShutDown();
   // A won battle (grade 1 to 3) must lead to the formation screen, a lost one to the title.
   const Outcome expected = player.wonGrade ? Outcome::Formation : Outcome::Title;
