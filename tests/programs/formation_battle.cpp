@@ -11,17 +11,12 @@
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
-#include "core/game_frame.h"
 #include "core/game_setting_mng.h"
-#include "core/input.h"
-#include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/game_mode.h"
 #include "flow/player_mng.h"
-#include "media/graph_mng.h"
-#include "media/screen_mng.h"
-#include "platform/platform.h"
+#include "support/game_run.h"
 
 namespace {
 
@@ -64,29 +59,15 @@ std::map<int, int> BlueUnitsOnMap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::Options options = platform::ParseArgs(argc, argv, nullptr);
-  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
-  std::string looked;
-  if (!ChangeToGameFolder(&looked)) {
-    std::fprintf(stderr, "formation_battle: no data/ folder (looked in %s)\n", looked.c_str());
-    return 1;
-  }
-  platform::SetBackBufferSize(800, 600);
-  platform::SetClientSize(800, 600);
-  if (StartUp(options) != 0) return 1;
-  GraphMng::GetInstance();
-  platform::SetAsyncLoad(true);
-  ProgressMng* progress = ProgressMng::GetInstance();
-  progress->Init();
-  ScreenMng* screen = ScreenMng::GetInstance();
   std::map<int, int> started;
-  while (platform::ProcessMessages() && !progress->IsExitRequested()) {
-    if (platform::FrameCount() == kTakeOverFrame) {
+  const int refused = vhtest::RunGameFrames(argc, argv, "formation_battle", [&](int frame) {
+    if (frame == kTakeOverFrame) {
       StartAtFormation();
       started = ArmyCounts();
     }
-    RunGameFrame(progress, screen);
-  }
+    return false;
+  });
+  if (refused >= 0) return refused;
   const std::map<int, int> army = ArmyCounts();
   const std::map<int, int> onMap = BlueUnitsOnMap();
   ShutDown();
