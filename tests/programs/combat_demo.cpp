@@ -48,22 +48,10 @@ void CloseTheGap() {
 }
 
 void StartBattle() {
-  OperationMng* operation = OperationMng::GetInstance();
-  operation->deploying = 0;
-  operation->phase = 1;
-  operation->sideToMove = 0;
-  operation->phaseLimit = 21;
-  PlayerMng::GetInstance()->side = 0;
   GameSettingMng::GetInstance()->shotSpeed = 0;
   GameSettingMng::GetInstance()->resultFrames = 20;
   CloseTheGap();
-  WindowMng* windows = WindowMng::GetInstance();
-  windows->CreateHexWindow();
-  windows->CreateMenuWindow();
-  windows->CreateLogWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  vhtest::RefreshSight();
+  vhtest::OpenDemoBattle();
   vhtest::FindUnit(9)->hex->CenterMapView();
 }
 
@@ -142,17 +130,8 @@ void ReportResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
-  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
-  platform::SetBackBufferSize(1920, 1080);
-  platform::SetClientSize(800, 600);
-  if (StartUp(options) != 0) return 1;
-  GraphMng::GetInstance();
-  std::string error;
-  const std::string text = vhtest::ReadRepoText("tests/programs/map_view_demo.txt");
-  if (!vhtest::LoadBattleField(text, &error)) {
-    std::fprintf(stderr, "combat_demo: %s\n", error.c_str());
-    return 1;
+  if (int refused = vhtest::StartDemo(argc, argv, "tests/programs/map_view_demo.txt", false)) {
+    return refused;
   }
   StartBattle();
   ProgressMng* progress = ProgressMng::GetInstance();

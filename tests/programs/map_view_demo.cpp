@@ -27,22 +27,6 @@
 
 namespace {
 
-void StartBattle() {
-  OperationMng* operation = OperationMng::GetInstance();
-  operation->deploying = 0;
-  operation->phase = 1;
-  operation->sideToMove = 0;
-  operation->phaseLimit = 21;
-  PlayerMng::GetInstance()->side = 0;
-  WindowMng* windows = WindowMng::GetInstance();
-  windows->CreateHexWindow();
-  windows->CreateMenuWindow();
-  windows->CreateLogWindow();
-  windows->CreateMiniMapWindow();
-  windows->minimapShown = 1;
-  vhtest::RefreshSight();
-}
-
 void Report(int id) {
   const Unit* unit = vhtest::FindUnit(id);
   if (unit == nullptr || unit->hex == nullptr) return;
@@ -56,20 +40,10 @@ void Report(int id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
-  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
-  platform::SetBackBufferSize(1920, 1080);
-  platform::SetClientSize(800, 600);
-  platform::SetUserResizable(true);
-  if (StartUp(options) != 0) return 1;
-  GraphMng::GetInstance();
-  std::string error;
-  const std::string text = vhtest::ReadRepoText("tests/programs/map_view_demo.txt");
-  if (!vhtest::LoadBattleField(text, &error)) {
-    std::fprintf(stderr, "map_view_demo: %s\n", error.c_str());
-    return 1;
+  if (int refused = vhtest::StartDemo(argc, argv, "tests/programs/map_view_demo.txt", true)) {
+    return refused;
   }
-  StartBattle();
+  vhtest::OpenDemoBattle();
   ProgressMng* progress = ProgressMng::GetInstance();
   ScreenMng* screen = ScreenMng::GetInstance();
   while (platform::ProcessMessages()) {

@@ -15,11 +15,14 @@
 #include "battlefield/unit_mng.h"
 #include "core/loading_mng.h"
 #include "core/shell.h"
+#include "flow/operation_mng.h"
+#include "flow/player_mng.h"
 #include "media/graph_mng.h"
 #include "media/sound_mng.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "support/headless.h"
+#include "ui/window_mng.h"
 
 namespace vhtest {
 namespace {
@@ -204,6 +207,42 @@ Unit* PlacePlainUnit(int side, int column) {
   unit->PlaceOnHex(MapChipMng::GetInstance()->GetChip(column, 0).Get());
   UnitMng::GetInstance()->OnMapList(side).push_back(unit);
   return unit.Get();
+}
+
+}  // namespace vhtest
+
+namespace vhtest {
+
+int StartDemo(int argc, char** argv, const char* fieldPath, bool resizable) {
+  platform::Options options = platform::ParseArgs(argc, argv, nullptr);
+  if (options.verdict != platform::ArgsVerdict::Run) return platform::ReportArgs(options, argv[0]);
+  platform::SetBackBufferSize(1920, 1080);
+  platform::SetClientSize(800, 600);
+  if (resizable) platform::SetUserResizable(true);
+  if (StartUp(options) != 0) return 1;
+  GraphMng::GetInstance();
+  std::string error;
+  if (!LoadBattleField(ReadRepoText(fieldPath), &error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+void OpenDemoBattle() {
+  OperationMng* operation = OperationMng::GetInstance();
+  operation->deploying = 0;
+  operation->phase = 1;
+  operation->sideToMove = 0;
+  operation->phaseLimit = 21;
+  PlayerMng::GetInstance()->side = 0;
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->CreateHexWindow();
+  windows->CreateMenuWindow();
+  windows->CreateLogWindow();
+  windows->CreateMiniMapWindow();
+  windows->minimapShown = 1;
+  RefreshSight();
 }
 
 }  // namespace vhtest

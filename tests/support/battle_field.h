@@ -40,3 +40,15 @@ CatalogueUnit* PlainInfantry();
 Unit* PlacePlainUnit(int side, int column);
 
 }  // namespace vhtest
+
+namespace vhtest {
+
+// A demo program's start: the layer's flags, the start-up loads and the
+// battlefield of the repository's `fieldPath`. 0, or the exit status of a
+// refused start.
+int StartDemo(int argc, char** argv, const char* fieldPath, bool resizable);
+// Phase 1 of a battle on the field in place, side 0 to move and watching:
+// the map, menu, log and minimap panels open, sight worked out.
+void OpenDemoBattle();
+
+}  // namespace vhtest
