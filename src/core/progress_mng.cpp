@@ -220,7 +220,7 @@ void ProgressMng::LoadTail() {
   if (file == nullptr) return;
   // A damaged tail leaves the file position inside it: the replay section
   // cannot be found, so it is not read.
-  if (whole && IsPlayByMail()) ReplayMng::GetInstance()->Load(file);
+  if (whole && IsPlayByMail()) ReplayMng::GetInstance()->Load(file, nullptr);
   std::fclose(file);
   OperationMng::GetInstance()->SwitchArmyBGM();
   if (whole && IsPlayByMail()) ReplayMng::GetInstance()->PrepareReplay();

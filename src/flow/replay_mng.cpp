@@ -19,8 +19,11 @@ ReplayMng::ReplayMng() : move(ReplayMove::GetInstance()) {
 ReplayMng::~ReplayMng() = default;
 
 void ReplayMng::Step() {}
-void ReplayMng::Save(FILE*) {}
-void ReplayMng::Load(FILE*) {}
+bool ReplayMng::Save(FILE*) { return true; }
+bool ReplayMng::Load(FILE*, std::string*) { return true; }
+bool ReplayMng::CheckSection(FILE*, const std::set<int32_t>&, int, int, std::string*) {
+  return true;
+}
 void ReplayMng::PrepareReplay() {}
 void ReplayMng::StartReplay() {}
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <list>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "combat/effect.h"
@@ -22,8 +24,15 @@ class ReplayMng {
   virtual ~ReplayMng();
 
   void Step();
-  void Save(FILE* file);
-  void Load(FILE* file);
+  // The replay section of play-by-e-mail files. Save is false on a write
+  // error. Load reads the whole section into temporaries and changes nothing
+  // unless all of it is valid; the reason goes to `error`.
+  bool Save(FILE* file);
+  bool Load(FILE* file, std::string* error);
+  // Reads a replay section past, changing nothing: every record checked
+  // against the unit ids and the map size of the file being loaded.
+  static bool CheckSection(FILE* file, const std::set<int32_t>& unitIds, int columns, int rows,
+                           std::string* error);
   void PrepareReplay();
   // The replay icon. Minimal until the replay proper: `units` stays empty
   // until then, so the icon refuses before it gets here.

@@ -12,3 +12,7 @@ ScenarioSelection::~ScenarioSelection() = default;
 void ScenarioSelection::TakeFormations() {
   armyList = FormationMng::GetInstance()->formations;
 }
+
+bool ScenarioSelection::Save(FILE*) { return true; }
+bool ScenarioSelection::Load(FILE*, std::string*) { return true; }
+bool ScenarioSelection::CheckSection(FILE*, std::string*) { return true; }
