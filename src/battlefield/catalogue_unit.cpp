@@ -194,11 +194,20 @@ bool CatalogueUnit::Load(FILE* file, std::string* error) {
       return false;
     }
   }
-  MagicMng* magic = MagicMng::GetInstance();
+  // A weapon the local table lacks refuses the record without the table's
+  // fatal missing-id message: the record comes from another machine's file.
+  const auto& magics = MagicMng::GetInstance()->magics;
+  auto known = [&magics](int32_t weaponId, Magic** weapon) {
+    *weapon = nullptr;
+    if (weaponId == 0) return true;
+    auto it = magics.find(weaponId);
+    if (it == magics.end() || !it->second) return false;
+    *weapon = it->second.Get();
+    return true;
+  };
   Magic* a = nullptr;
   Magic* b = nullptr;
-  if ((v[12] != 0 && (a = magic->FindMagic(v[12])) == nullptr) ||
-      (v[13] != 0 && (b = magic->FindMagic(v[13])) == nullptr)) {
+  if (!known(v[12], &a) || !known(v[13], &b)) {
     *error = "army record: unknown weapon";
     return false;
   }

@@ -93,6 +93,8 @@ std::string MakeStoredPassword(const unsigned char salt[8], const std::string& e
 }
 
 bool StoredPasswordMatches(const std::string& stored, const std::string& entry) {
+  // Empty means none set yet: the entry then sets one, it never matches.
+  if (stored.empty()) return false;
   if (stored.size() <= static_cast<size_t>(kLegacyPasswordMax)) return SameBytes(stored, entry);
   if (stored.size() != static_cast<size_t>(kStoredPasswordMax)) return false;
   const std::string digest = DigestHex(stored.substr(0, kSaltHexLength), entry);

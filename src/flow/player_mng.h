@@ -32,7 +32,8 @@ const char* GetNationNameOf(int nation);
 // The stored form of a password with the given 8-byte salt (tests use a fixed
 // salt; the game draws one from the operating system).
 std::string MakeStoredPassword(const unsigned char salt[8], const std::string& entry);
-// Whether an entry matches a stored string, by the two stored forms.
+// Whether an entry matches a stored string, by the two stored forms; an
+// empty stored string (no password set) matches nothing.
 bool StoredPasswordMatches(const std::string& stored, const std::string& entry);
 
 class PlayerMng {

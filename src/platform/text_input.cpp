@@ -3,6 +3,7 @@
 // character takes two of a field's places and a half-width one takes one.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -139,6 +140,14 @@ void EnsureHooked() {
   detail::SetTextHook(&OnText);
 }
 
+// Overwrites every byte the text's buffer holds, also those that editing
+// left behind its end, so a typed password does not stay in memory.
+void Wipe(std::string& text) {
+  text.resize(text.capacity());
+  explicit_bzero(text.data(), text.size());
+  text.clear();
+}
+
 // The text as drawn: one '*' per character when masked.
 std::string Shown(const Field& f, size_t upTo) {
   if (!f.masked) return f.text.substr(0, upTo);
@@ -208,8 +217,13 @@ void SetTextInputString(int field, const char* text) {
   f->cursor = f->text.size();
 }
 
+// A masked field keeps its whole text in one buffer from the start, so no
+// growing copy is left behind for the wipe to miss.
 void SetTextInputMasked(int field, bool masked) {
-  if (Field* f = Find(field)) f->masked = masked;
+  Field* f = Find(field);
+  if (f == nullptr) return;
+  f->masked = masked;
+  if (masked) f->text.reserve(static_cast<size_t>(f->maxLength) + 1);
 }
 
 void SetTextInputColors(const std::vector<int64_t>& colors) {
@@ -230,7 +244,10 @@ void DrawTextInput(int x, int y, int field, int font) {
 
 void DeleteTextInput(int field) {
   Registry& reg = Reg();
-  if (reg.fields.erase(field) == 0) return;
+  Field* f = Find(field);
+  if (f == nullptr) return;
+  Wipe(f->text);
+  reg.fields.erase(field);
   if (reg.active == field) {
     reg.active = 0;
     detail::EnableTextInput(false);

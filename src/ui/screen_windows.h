@@ -1,5 +1,5 @@
 // The full-screen panels: messages, the formation screen, the unit data
-// sheet, the options, the two set-up screens and the password entry.
+// sheet, the options and the two set-up screens.
 #pragma once
 
 #include <bitset>
@@ -28,7 +28,6 @@ class ConfigWindow : public Window {
   void OnScreenResized() override;
   void OnRightClick(Object* element) override;
 };
-class InputPasswordWindow : public Window {};
 
 class FormationWindow : public Window {
  public:

@@ -110,21 +110,6 @@ Window* WindowMng::CreateConfirmWindow() {
   return confirm;
 }
 
-Window* WindowMng::BuildPBEMSettingScreen() {
-  if (pbemSettingWindow != nullptr) return pbemSettingWindow;
-  return OpenPopUp(pbemSettingWindow, FullScreen(new PBEMSettingWindow));
-}
-
-Window* WindowMng::BuildSingleSettingScreen() {
-  if (singleSettingWindow != nullptr) return singleSettingWindow;
-  return OpenPopUp(singleSettingWindow, FullScreen(new SingleSettingWindow));
-}
-
-Window* WindowMng::CreateInputPasswordWindow() {
-  if (inputPasswordWindow != nullptr) return inputPasswordWindow;
-  return OpenPopUp(inputPasswordWindow, FullScreen(new InputPasswordWindow));
-}
-
 void WindowMng::SelectUnit(Unit* unit) {
   selectedUnit = unit;
   if (unit == nullptr) {

@@ -1,16 +1,21 @@
-// The builders of the title, pre-setting and ending screens.
+// The builders of the title, pre-setting, set-up and ending screens and of
+// the password entry.
 #include <initializer_list>
 
 #include "core/game_setting_mng.h"
 #include "core/shell.h"
+#include "flow/formation_mng.h"
 #include "flow/player_mng.h"
 #include "flow/scene_mng.h"
 #include "media/graph_mng.h"
 #include "media/screen_mng.h"
 #include "ui/graph_objects.h"
+#include "ui/input_objects.h"
 #include "ui/option_objects.h"
+#include "ui/password_window.h"
 #include "ui/point_objects.h"
 #include "ui/scene_windows.h"
+#include "ui/screen_windows.h"
 #include "ui/text_objects.h"
 #include "ui/window.h"
 #include "ui/window_mng.h"
@@ -22,8 +27,9 @@ constexpr int kPreSettingPicture = 2;  // by01.png
 constexpr int kPanelX = 250;
 constexpr int kPanelY = 30;
 
-Window* NewScreenWindow() {
-  auto* window = new Window;
+template <class W = Window>
+W* NewScreenWindow() {
+  auto* window = new W;
   const ScreenMng* screen = ScreenMng::GetInstance();
   window->SetSize(screen->screenWidth, screen->screenHeight);
   return window;
@@ -104,7 +110,148 @@ Object* CreditString(const char* text, int x, int y, int font) {
   return line;
 }
 
+// The set-up panel, 400 x 316 in the middle of the screen.
+constexpr int kSettingWidth = 400;
+constexpr int kSettingHeight = 316;
+
+// The formation rights in the set-up's two columns, top to bottom.
+struct RightRow {
+  const char* label;
+  int right;
+};
+constexpr RightRow kLeftRights[] = {{"歩兵中隊編成権", 1}, {"歩兵小隊編成権", 0},
+                                    {"魔獣中隊編成権", 3}, {"魔獣小隊編成権", 2},
+                                    {"法兵中隊編成権", 5}, {"法兵小隊編成権", 4}};
+constexpr RightRow kRightRights[] = {{"偵察中隊編成権", 9},  {"偵察小隊編成権", 8},
+                                     {"工兵中隊編成権", 7},  {"工兵小隊編成権", 6},
+                                     {"支援中隊編成権", 11}, {"支援小隊編成権", 10}};
+
+// The elements of a set-up panel, placed from its top-left corner and
+// measured as they are made.
+class SettingPanel {
+ public:
+  explicit SettingPanel(Window* window) : window_(window) {
+    const ScreenMng* screen = ScreenMng::GetInstance();
+    left_ = screen->screenWidth / 2 - kSettingWidth / 2;
+    top_ = screen->screenHeight / 2 - kSettingHeight / 2;
+  }
+
+  void Background() {
+    window_->AddChild(CenteredPicture(kPreSettingPicture));
+    auto* panel = new BackGroundScreenObject(left_, top_, kSettingWidth, kSettingHeight);
+    panel->flag = 1;
+    window_->AddChild(panel);
+  }
+
+  template <class T>
+  T* Add(T* element, double x, double y, platform::Color color, platform::Color hover,
+         const char* text = "") {
+    Styled(element, text, fontHandle18, color, hover);
+    element->x = left_ + x;
+    element->y = top_ + y;
+    element->UpdateSize();
+    window_->AddChild(element);
+    return element;
+  }
+
+  void Label(const char* text, double x, double y) {
+    Add(new StringObject, x, y, colorBlack, colorBlack, text);
+  }
+
+  void Points(int* bound, double x, double y, platform::Color color) {
+    auto* field = new InputIntParameterObject;
+    field->boundInt = bound;
+    Add(field, x, y, color, colorBlack);
+  }
+
+  void Rights() {
+    FormationMng* formations = FormationMng::GetInstance();
+    auto column = [&](const RightRow(&rows)[6], double x) {
+      int row = 0;
+      for (const RightRow& entry : rows) {
+        auto* field = new InputLabelParameterObject;
+        field->boundInt = &formations->minimumRights[entry.right];
+        Add(field, x, 138 + 19 * row++, colorBlack, colorRed, entry.label);
+      }
+    };
+    column(kLeftRights, 5);
+    column(kRightRights, 205);
+  }
+
+ private:
+  Window* window_;
+  int left_ = 0;
+  int top_ = 0;
+};
+
+// Both set-up screens; the play-by-e-mail one also sets the opponent's
+// nation and points.
+template <class Chooser, class Start>
+void BuildSettingScreen(Window* window, bool withOpponent) {
+  SettingPanel panel(window);
+  panel.Background();
+  panel.Add(new Chooser, 5, 5, colorBlack, colorRed);
+  PlayerMng* player = PlayerMng::GetInstance();
+  OpponentPlayer* opponent = OpponentPlayer::GetInstance();
+  panel.Add(new SelectPBEMNationBlueObject, 5, 43, colorBlue, colorBlack);
+  panel.Label("国家", 155, 43);
+  if (withOpponent) panel.Add(new SelectPBEMNationRedObject, 245, 43, colorRed, colorBlack);
+  struct PointsRow {
+    int* mine;
+    int* theirs;
+    const char* label;
+  };
+  const PointsRow rows[] = {
+      {&player->formationPoints, &opponent->formationPoints, "編成P"},
+      {&player->researchPoints, &opponent->researchPoints, "研究P"},
+      {&player->skillPoints, &opponent->skillPoints, "スキルP"},
+  };
+  int y = 62;
+  for (const PointsRow& row : rows) {
+    panel.Points(row.mine, 5, y, colorBlue);
+    panel.Label(row.label, 155, y);
+    if (withOpponent) panel.Points(row.theirs, 245, y, colorRed);
+    y += 19;
+  }
+  panel.Rights();
+  panel.Add(new Start, 155, 271, colorBlack, colorRed, "決定");
+  panel.Add(new ReturnTitleSceneObject, 155, 290, colorBlack, colorRed, "戻る");
+}
+
 }  // namespace
+
+Window* WindowMng::BuildPBEMSettingScreen() {
+  if (pbemSettingWindow != nullptr) return pbemSettingWindow;
+  Window* window = OpenPopUp(pbemSettingWindow, NewScreenWindow<PBEMSettingWindow>());
+  BuildSettingScreen<SelectLoadScenarioObject, StartPBEMbattleObject>(window, true);
+  return window;
+}
+
+Window* WindowMng::BuildSingleSettingScreen() {
+  if (singleSettingWindow != nullptr) return singleSettingWindow;
+  Window* window = OpenPopUp(singleSettingWindow, NewScreenWindow<SingleSettingWindow>());
+  BuildSettingScreen<SelectLoadSingleScenarioObject, StartSinglebattleObject>(window, false);
+  return window;
+}
+
+Window* WindowMng::CreateInputPasswordWindow() {
+  if (inputPasswordWindow != nullptr) return inputPasswordWindow;
+  auto* window = new InputPasswordWindow;
+  window->ResizeForScreen();
+  OpenPopUp(inputPasswordWindow, window);
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  auto* box = new InputPasswordObject;
+  box->active = 1;
+  box->width = 260;
+  box->height = 60;
+  box->font = fontHandle18;
+  box->x = screen->screenWidth / 2 - 130;
+  box->y = screen->screenHeight / 2 - 30;
+  window->AddChild(box);
+  // Typing can begin at once, without a click.
+  box->OnLeftClick(window->x, window->y);
+  return window;
+}
 
 void WindowMng::BuildTitleScreen() {
   SetWindowSize(kScreenWidth, kScreenHeight);

@@ -63,6 +63,9 @@ TEST(Password, LegacyClearFormAndOtherForms) {
   // Neither form: matches nothing, not even itself.
   const std::string odd(40, 'a');
   EXPECT_FALSE(StoredPasswordMatches(odd, odd));
+  // Empty is "none set yet", never a match, not even for an empty entry.
+  EXPECT_FALSE(StoredPasswordMatches("", ""));
+  EXPECT_FALSE(StoredPasswordMatches("", "x"));
 }
 
 TEST(PlayerRecord, DefaultsOfANewGame) {
