@@ -167,10 +167,7 @@ void MessageMng::FinishMessages() {
   finished = 1;
   // The event scene's switch removes every panel itself.
   if (SceneMng::GetInstance()->CurrentSceneId() != kEventSceneId) {
-    auto* effect = new ApplyDelegateEffect;
-    effect->delegate = sp<DelegateBase>(
-        Delegate<WindowMng>::Create(WindowMng::GetInstance(), &WindowMng::RemoveMessageWindow));
-    ProgressMng::GetInstance()->AddEffect(effect);
+    QueueWindowMngCall(&WindowMng::RemoveMessageWindow);
   }
   GameSettingMng* settings = GameSettingMng::GetInstance();
   settings->requestedStep = settings->nextStep;

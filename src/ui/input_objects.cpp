@@ -52,18 +52,31 @@ void InputFieldObject::DrawHover(double, double, double originX, double originY)
 }
 
 // A field the platform cannot make leaves the element idle and clickable.
-void InputFieldObject::OnLeftClick(double, double) {
+bool BeginTextEntry(Object* element, int maxLength, bool digitsOnly, double textX, double textY) {
   KeyInputMng* keys = KeyInputMng::GetInstance();
-  if (keys->owner.Get() != nullptr || keys->handle != 0) return;
-  const EntryForm form = Form();
-  flag = 1;
-  active = 0;
-  if (!keys->OpenField(this, form.maxLength, true, true, true)) {
-    flag = 0;
-    active = 1;
-    return;
+  if (keys->owner.Get() != nullptr || keys->handle != 0) return false;
+  element->flag = 1;
+  element->active = 0;
+  if (!keys->OpenField(element, maxLength, true, true, digitsOnly)) {
+    element->flag = 0;
+    element->active = 1;
+    return false;
   }
-  keys->SetTextPosition(static_cast<int>(x) + form.offsetX, static_cast<int>(y));
+  keys->SetTextPosition(textX, textY);
+  return true;
+}
+
+void EndTextEntry(Object* element) {
+  element->flag = 0;
+  element->active = 1;
+  KeyInputMng* keys = KeyInputMng::GetInstance();
+  if (keys->owner.Get() == element) keys->CloseField();
+}
+
+void InputFieldObject::OnLeftClick(double, double) {
+  const EntryForm form = Form();
+  BeginTextEntry(this, form.maxLength, true, static_cast<int>(x) + form.offsetX,
+                 static_cast<int>(y));
 }
 
 void InputFieldObject::OnInputFinished() {
@@ -74,10 +87,7 @@ void InputFieldObject::OnInputFinished() {
 }
 
 void InputFieldObject::EndInput() {
-  flag = 0;
-  active = 1;
-  KeyInputMng* keys = KeyInputMng::GetInstance();
-  if (keys->owner.Get() == this) keys->CloseField();
+  EndTextEntry(this);
 }
 
 InputFieldObject::EntryForm InputParameterObject::Form() const {

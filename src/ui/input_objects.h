@@ -5,6 +5,14 @@
 
 #include "ui/text_objects.h"
 
+// Puts an element into editing (`flag` 1, not clickable) as the owner of a
+// new text entry whose typed text is drawn at (textX, textY) of its window;
+// false, with the element left idle, when an entry is open already or the
+// platform cannot make one.
+bool BeginTextEntry(Object* element, int maxLength, bool digitsOnly, double textX, double textY);
+// Back to idle and clickable; the element's entry, if any, is closed.
+void EndTextEntry(Object* element);
+
 class InputFieldObject : public ClickableStringObject {
  public:
   void UpdateSize() override;

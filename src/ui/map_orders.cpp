@@ -20,9 +20,7 @@ WindowMng* Windows() {
 }
 
 void QueueRemover(void (WindowMng::*remover)()) {
-  auto* effect = new ApplyDelegateEffect;
-  effect->delegate = sp<DelegateBase>(Delegate<WindowMng>::Create(Windows(), remover));
-  ProgressMng::GetInstance()->AddEffect(effect);
+  QueueWindowMngCall(remover);
 }
 
 }  // namespace

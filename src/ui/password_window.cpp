@@ -3,9 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "combat/battlefield_effects.h"
-#include "core/delegate.h"
-#include "core/progress_mng.h"
 #include "core/shell.h"
 #include "flow/player_mng.h"
 #include "flow/scene_class.h"
@@ -13,6 +10,7 @@
 #include "media/key_input_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
+#include "ui/input_objects.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -25,13 +23,6 @@ void WipeEntry(std::string& entry) {
   entry.resize(entry.capacity());
   explicit_bzero(entry.data(), entry.size());
   entry.clear();
-}
-
-void QueueClosePasswordWindow() {
-  auto* effect = new ApplyDelegateEffect;
-  effect->delegate = sp<DelegateBase>(
-      Delegate<WindowMng>::Create(WindowMng::GetInstance(), &WindowMng::RemoveInputPasswordWindow));
-  ProgressMng::GetInstance()->AddEffect(effect);
 }
 
 }  // namespace
@@ -77,18 +68,10 @@ void InputPasswordObject::DrawHover(double, double, double, double) {
 
 // A field the platform cannot make leaves the box idle and clickable.
 void InputPasswordObject::OnLeftClick(double, double) {
-  KeyInputMng* keys = KeyInputMng::GetInstance();
-  if (keys->owner.Get() != nullptr || keys->handle != 0) return;
-  flag = 1;
-  active = 0;
-  if (!keys->OpenField(this, kPasswordMaxLength, true, true, false)) {
-    flag = 0;
-    active = 1;
-    return;
+  if (BeginTextEntry(this, kPasswordMaxLength, false, static_cast<int>(x) + kCaptionOffset,
+                     static_cast<int>(y) + kTypedTextOffsetY)) {
+    platform::SetTextInputMasked(KeyInputMng::GetInstance()->handle, true);
   }
-  platform::SetTextInputMasked(keys->handle, true);
-  keys->SetTextPosition(static_cast<int>(x) + kCaptionOffset,
-                        static_cast<int>(y) + kTypedTextOffsetY);
 }
 
 void InputPasswordObject::OnInputFinished() {
@@ -100,15 +83,12 @@ void InputPasswordObject::OnInputFinished() {
     // No password yet: this entry becomes it. Otherwise it must match.
     const bool passes =
         player->password.empty() ? player->SetPassword(entry) : player->MatchesPassword(entry);
-    if (passes) QueueClosePasswordWindow();
+    if (passes) QueueWindowMngCall(&WindowMng::RemoveInputPasswordWindow);
   }
   WipeEntry(entry);
   EndInput();
 }
 
 void InputPasswordObject::EndInput() {
-  flag = 0;
-  active = 1;
-  KeyInputMng* keys = KeyInputMng::GetInstance();
-  if (keys->owner.Get() == this) keys->CloseField();
+  EndTextEntry(this);
 }

@@ -44,10 +44,7 @@ void StartWithScenario(const std::string& scenarioName) {
 }
 
 void QueueRemoveConfirmWindow() {
-  auto* effect = new ApplyDelegateEffect;
-  effect->delegate = sp<DelegateBase>(
-      Delegate<WindowMng>::Create(WindowMng::GetInstance(), &WindowMng::RemoveConfirmWindow));
-  ProgressMng::GetInstance()->AddEffect(effect);
+  QueueWindowMngCall(&WindowMng::RemoveConfirmWindow);
 }
 
 }  // namespace

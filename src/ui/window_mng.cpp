@@ -2,8 +2,11 @@
 
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
+#include "combat/battlefield_effects.h"
+#include "core/delegate.h"
 #include "core/game_setting_mng.h"
 #include "core/input.h"
+#include "core/progress_mng.h"
 #include "flow/game_mode.h"
 #include "flow/scene_mng.h"
 #include "media/key_input_mng.h"
@@ -22,6 +25,12 @@ WindowMng::~WindowMng() = default;
 
 bool IsTacticsScene() {
   return SceneMng::GetInstance()->IsTacticsScene();
+}
+
+void QueueWindowMngCall(void (WindowMng::*call)()) {
+  auto* effect = new ApplyDelegateEffect;
+  effect->delegate = sp<DelegateBase>(Delegate<WindowMng>::Create(WindowMng::GetInstance(), call));
+  ProgressMng::GetInstance()->AddEffect(effect);
 }
 
 bool WindowMng::Holds(const Window* window) const {

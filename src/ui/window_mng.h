@@ -137,3 +137,6 @@ class WindowMng {
 
 // The scene on screen is the battle scene.
 bool IsTacticsScene();
+// Queues a call of one of the manager's removers (or any operation without
+// arguments) on the main effect queue, to run after the frame.
+void QueueWindowMngCall(void (WindowMng::*call)());
