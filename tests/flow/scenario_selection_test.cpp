@@ -345,9 +345,11 @@ TEST_F(ScenarioSelectionTest, TruncatedOrDamagedSectionsAreRefusedWithNoChange) 
     std::vector<unsigned char> bad = good;
     PutInt(&bad, d.at, d.value);
     if (d.at == kMagicsAt + 4 && d.value == 12) PutInt(&bad, d.at + 4, 12);
-    std::string error;
-    EXPECT_FALSE(LoadBytes(bad, nullptr, &error)) << d.what;
+    std::string error, said;
+    EXPECT_FALSE(LoadBytes(bad, &said, &error)) << d.what;
     EXPECT_FALSE(error.empty()) << d.what;
+    // Refused in words to the caller: no table's fatal message box.
+    EXPECT_EQ(said, "") << d.what;
     EXPECT_FALSE(CheckBytes(bad)) << d.what;
     unchanged(d.what);
   }
