@@ -127,14 +127,12 @@ bool ScenarioSelection::Save(FILE* file) {
   bool ok = WriteInt(file, static_cast<int32_t>(scenarioName.size())) &&
             std::fwrite(scenarioName.c_str(), 1, scenarioName.size() + 1, file) ==
                 scenarioName.size() + 1;
-  ok = ok && WriteInt(file, static_cast<int32_t>(armyList.size()));
-  for (const auto& [id, line] : armyList) {
+  int32_t lines = 0;
+  for (const auto& entry : armyList) lines += entry.second ? 1 : 0;
+  ok = ok && WriteInt(file, lines);
+  for (const auto& entry : armyList) {
     if (!ok) break;
-    if (line) {
-      ok = line->Save(file);
-    } else {
-      ok = WriteInt(file, id) && WriteInt(file, 0) && WriteInt(file, 0) && WriteInt(file, 0);
-    }
+    if (entry.second) ok = entry.second->Save(file);
   }
   ok = ok && WriteInt(file, static_cast<int32_t>(unitDefinitions.size()));
   for (const auto& [id, unit] : unitDefinitions) {

@@ -214,6 +214,23 @@ TEST_F(ScenarioSelectionTest, WritesTheSectionFieldByFieldAndReadsItBackByteForB
   EXPECT_TRUE(CheckBytes(bytes));
 }
 
+// A write that fails at any byte of the section is reported.
+TEST_F(ScenarioSelectionTest, SaveFailsWhenAnyWriteFails) {
+  const size_t size = Saved().size();
+  std::vector<char> buffer(size + 16);
+  for (size_t room = 0; room < size; ++room) {
+    FILE* file = fmemopen(buffer.data(), room, "wb");
+    if (file == nullptr) continue;  // no stream of 0 bytes
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    EXPECT_FALSE(Selection()->Save(file)) << room;
+    std::fclose(file);
+  }
+  FILE* file = fmemopen(buffer.data(), buffer.size(), "wb");
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  EXPECT_TRUE(Selection()->Save(file));
+  std::fclose(file);
+}
+
 TEST_F(ScenarioSelectionTest, TakingTheFormationsMovesTheArmyIntoTheSelection) {
   FormationMng* formations = FormationMng::GetInstance();
   Selection()->armyList.clear();
