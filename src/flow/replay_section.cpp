@@ -185,7 +185,9 @@ bool CheckNamed(const SavedEffectRecord& r, const SectionScope& scope, std::stri
       (r.hasSecond && !KnownUnit(scope, r.secondId))) {
     return Fail(error, "a record names an unknown unit");
   }
-  if (r.hasMagic && MagicMng::GetInstance()->FindMagic(r.magicId) == nullptr) {
+  // Looked up here without FindMagic, whose miss is fatal.
+  const auto& weapons = MagicMng::GetInstance()->magics;
+  if (r.hasMagic && (r.magicId == 0 || weapons.count(r.magicId) == 0)) {
     return Fail(error, "a record names an unknown weapon");
   }
   for (const SavedResultSet& set : r.resultSets) {
