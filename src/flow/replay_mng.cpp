@@ -162,6 +162,8 @@ void ReplayMng::StartReplay() {
   resumeScrollY = screen->scrollY;
   const LogWindow* log = GetLogWindow();
   resumeLogLines = log != nullptr ? log->lines : std::list<sp<Object>>();
+  resumeLogMarks.clear();
+  for (const sp<Object>& line : resumeLogLines) resumeLogMarks.push_back(line ? line->flag : 0);
   active = 1;
   frameCounter = 0;
   playKey = 0;
@@ -230,10 +232,17 @@ void ReplayMng::EndReplay() {
   if (!wasActive) return;
   if (LogWindow* log = GetLogWindow()) {
     log->lines = std::move(resumeLogLines);
+    auto mark = resumeLogMarks.begin();
+    for (const sp<Object>& line : log->lines) {
+      if (mark == resumeLogMarks.end()) break;
+      if (line) line->flag = *mark;
+      ++mark;
+    }
     log->lineCount = static_cast<int>(log->lines.size());
     log->LayoutLines();
   }
   resumeLogLines.clear();
+  resumeLogMarks.clear();
   ScrollMapTo(resumeScrollX, resumeScrollY);
 }
 

@@ -85,4 +85,5 @@ class ReplayMng {
   double resumeScrollX = 0;
   double resumeScrollY = 0;
   std::list<sp<Object>> resumeLogLines;
+  std::vector<uint8_t> resumeLogMarks;  // the new-line marks, line by line
 };
