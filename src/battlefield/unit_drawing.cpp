@@ -67,7 +67,8 @@ void DrawFigure(const Unit& unit, double x, double y, int image, bool replay) {
     if (medal != 0) DrawCentred(x - 10, y + 10, 1.0, 0.0, Picture(medal));
   }
   if (replay) {
-    if (unit.link != nullptr) DrawCentred(x + 10, y + 10, kPassengerScale, 0.0, Picture(kPassengerPicture));
+    if (unit.link != nullptr)
+      DrawCentred(x + 10, y + 10, kPassengerScale, 0.0, Picture(kPassengerPicture));
     return;
   }
   // An enemy not spotted has no picture; its passenger must not give it away.

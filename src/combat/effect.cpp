@@ -156,9 +156,8 @@ bool ReadEffectRecord(FILE* file, SavedEffectRecord* record, bool refuseUnknownL
   SavedEffectRecord& r = *record;
   uint8_t hasHex = 0;
   if (!ReadDouble(file, &r.value) || !ReadInt(file, &r.param) || !ReadByte(file, &r.flag) ||
-      !ReadDouble(file, &r.point.x) || !ReadDouble(file, &r.point.y) ||
-      !ReadByte(file, &hasHex) || (hasHex != 0 && !ReadHex(file, &r.hex)) ||
-      !ReadOptionalInt(file, &r.hasUnit, &r.unitId) ||
+      !ReadDouble(file, &r.point.x) || !ReadDouble(file, &r.point.y) || !ReadByte(file, &hasHex) ||
+      (hasHex != 0 && !ReadHex(file, &r.hex)) || !ReadOptionalInt(file, &r.hasUnit, &r.unitId) ||
       !ReadOptionalInt(file, &r.hasSecond, &r.secondId) ||
       !ReadOptionalInt(file, &r.hasMagic, &r.magicId)) {
     return false;

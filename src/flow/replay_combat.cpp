@@ -18,8 +18,8 @@ void ReplayCombat::Draw(double scrollX, double scrollY, double originX, double o
     if (object) object->Draw(scrollX, scrollY, originX, originY);
   }
   const ReplayUnit* marked = markedUnit.Get();
-  const Object* cell = marked != nullptr && marked->hex != nullptr ? marked->hex->cell.Get()
-                                                                   : nullptr;
+  const Object* cell =
+      marked != nullptr && marked->hex != nullptr ? marked->hex->cell.Get() : nullptr;
   if (cell == nullptr) return;
   const int x = static_cast<int>(originX) + static_cast<int>(cell->x) - static_cast<int>(scrollX);
   const int y = static_cast<int>(cell->y) + static_cast<int>(originY) - static_cast<int>(scrollY) -

@@ -124,9 +124,9 @@ void ReplayMng::SnapshotUnits() {
       // The destroyed keep the hex and the boarding of their last snapshot.
       if (!onMap) continue;
       const MapChip* hex = unit->hex;
-      copy->hexCopy[c] = hex != nullptr ? GetChip(static_cast<int>(hex->column),
-                                                  static_cast<int>(hex->row))
-                                        : nullptr;
+      copy->hexCopy[c] = hex != nullptr
+                             ? GetChip(static_cast<int>(hex->column), static_cast<int>(hex->row))
+                             : nullptr;
       copy->passengerCopy[c] = unit->IsPassenger() ? 1 : 0;
     }
   };

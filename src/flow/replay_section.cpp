@@ -93,8 +93,7 @@ bool ReadReplayUnit(FILE* file, SavedReplayUnit* saved) {
          ReadHexSlot(file, &saved->hexCopy[1]) && ReadInt(file, &saved->unitId);
 }
 
-bool CheckReplayUnit(const SavedReplayUnit& saved, const SectionScope& scope,
-                     std::string* error) {
+bool CheckReplayUnit(const SavedReplayUnit& saved, const SectionScope& scope, std::string* error) {
   for (double facing : {saved.facing, saved.facingCopy[0], saved.facingCopy[1]}) {
     if (!std::isfinite(facing)) return Fail(error, "a replay unit's facing is not a number");
   }
@@ -236,8 +235,7 @@ struct SavedSection {
   std::list<SavedEntry> record;
 };
 
-bool ReadSection(FILE* file, const SectionScope& scope, SavedSection* section,
-                 std::string* error) {
+bool ReadSection(FILE* file, const SectionScope& scope, SavedSection* section, std::string* error) {
   int32_t count = 0;
   if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kMinReplayUnitBytes)) {
     return Fail(error, "the replay unit count does not fit the file");
@@ -392,7 +390,7 @@ bool ReplayMng::Load(FILE* file, std::string* error) {
     copy->searchPoint = saved.searchPoint;
     copy->searchPointCopy[0] = saved.searchPointCopy[0];
     copy->searchPointCopy[1] = saved.searchPointCopy[1];
-    uint8_t* flags[8] = {&copy->attackingFlag,    &copy->endFlag,         &copy->shown,
+    uint8_t* flags[8] = {&copy->attackingFlag,    &copy->endFlag,          &copy->shown,
                          &copy->effectiveCopy[0], &copy->effectiveCopy[1], &copy->passenger,
                          &copy->passengerCopy[0], &copy->passengerCopy[1]};
     for (int i = 0; i < 8; ++i) *flags[i] = saved.flags[i];

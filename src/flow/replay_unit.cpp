@@ -61,7 +61,8 @@ void ReplayUnit::Draw(int firstColumn, int firstRow, int endColumn, int endRow, 
   }
   DrawImage(scrollX, scrollY, originX, originY, raise);
   if (attackingFlag == 1) {
-    DrawCentred(ToScreen(cell->x, scrollX, originX), ToScreen(cell->y, scrollY, originY) - kFlagRise,
+    DrawCentred(ToScreen(cell->x, scrollX, originX),
+                ToScreen(cell->y, scrollY, originY) - kFlagRise,
                 GraphMng::GetInstance()->GetPicture(kAttackPicture));
   }
 }

@@ -121,8 +121,8 @@ class ReplayPlay : public vhtest::BattleTest {
       progress->UpdateReplay();
       if (Replay()->playKey != key && Replay()->active != 0) {
         key = Replay()->playKey;
-        steps.push_back({ReplayMove::GetInstance()->IsRunning(),
-                         !Replay()->combat->objects.empty()});
+        steps.push_back(
+            {ReplayMove::GetInstance()->IsRunning(), !Replay()->combat->objects.empty()});
       }
       progress->UpdateMovement();
       std::list<sp<Object>> objects = Replay()->combat->objects;

@@ -56,7 +56,7 @@ struct RawRecord {
   int32_t param = 0;
   uint8_t flag = 0;
   double px = 0, py = 0;
-  std::vector<double> hex = {};  // empty: none
+  std::vector<double> hex = {};                // empty: none
   int32_t unit = -1, second = -1, magic = -1;  // -1: none
   std::vector<std::pair<double, double>> route = {};
   int32_t logKind = -1;  // a line of one piece of that kind
@@ -270,8 +270,12 @@ TEST_F(ReplaySection, BadIdsHexesAndRecordsRefuseTheSection) {
       {"a move of one hex", {}, with([](RawRecord& r) { r.route.pop_back(); })},
       {"a move of no unit", {}, with([](RawRecord& r) { r.unit = -1; })},
       {"a move of an unknown unit", {}, with([](RawRecord& r) { r.unit = 55; })},
-      {"a route hex off the map", {}, with([](RawRecord& r) { r.route[1] = {0, 2}; })},
-      {"a route hex not a number", {}, with([](RawRecord& r) { r.route[1] = {kNaN, 0}; })},
+      {"a route hex off the map", {}, with([](RawRecord& r) {
+         r.route[1] = {0, 2};
+       })},
+      {"a route hex not a number", {}, with([](RawRecord& r) {
+         r.route[1] = {kNaN, 0};
+       })},
       {"a point not a number", {}, with([](RawRecord& r) { r.py = kNaN; })},
       {"a shot without a weapon", {}, with([](RawRecord& r) {
          r = {.type = 25, .unit = 3, .second = 2};

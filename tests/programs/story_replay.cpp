@@ -94,12 +94,11 @@ struct Watcher {
       scrollY = ScreenMng::GetInstance()->scrollY;
       ReplayIconObject().OnLeftClick(0, 0);
       started = frame;
-      std::printf("frame %d: replay of phase %d starts, %zu events\n", frame,
-                  operation->phase - 1, replay->playEvents.size());
+      std::printf("frame %d: replay of phase %d starts, %zu events\n", frame, operation->phase - 1,
+                  replay->playEvents.size());
     }
     return false;
   }
-
 
   bool Watch(int frame, ReplayMng* replay) {
     if (ended >= 0) return frame >= ended + kAfterFrames;  // the battle screen again
@@ -132,7 +131,8 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   ShutDown();
   if (watcher.ended < 0 || watcher.moveFrame < 0 || watcher.shotFrame < 0 || !watcher.restored) {
-    std::fprintf(stderr, "story_replay: the replay did not show a move and a shot and end cleanly\n");
+    std::fprintf(stderr,
+                 "story_replay: the replay did not show a move and a shot and end cleanly\n");
     return 1;
   }
   return 0;
