@@ -8,17 +8,14 @@
 #include <set>
 #include <string>
 
-#include "battlefield/hex_geometry.h"
 #include "battlefield/magic.h"
 #include "battlefield/magic_mng.h"
-#include "battlefield/map_chip.h"
-#include "battlefield/map_chip_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/progress_mng.h"
 #include "flow/replay_mng.h"
 #include "flow/replay_move.h"
-#include "platform/platform.h"
+#include "fuzz_field.h"
 #include "ui/object.h"
 
 namespace {
@@ -30,21 +27,7 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  platform::Options options;
-  options.headless = true;
-  platform::Init(options);
-  platform::SetQuietMessageBoxes(true);
-  MapChipMng* chips = MapChipMng::GetInstance();
-  chips->columns = kColumns;
-  chips->rows = kRows;
-  for (int c = 0; c < kColumns; ++c) {
-    for (int r = 0; r < kRows; ++r) {
-      auto* chip = new MapChip;
-      chip->column = c;
-      chip->row = r;
-      chips->grid[HexIndex(c, r)].Reset(chip);
-    }
-  }
+  fuzzfield::StartQuietField(kColumns, kRows);
   for (int id = 1; id <= 3; ++id) {
     sp<Unit> unit(new Unit);
     unit->id = id;
