@@ -24,7 +24,8 @@ constexpr int kMapSide = 100;
 constexpr double kMaxSpotLevel = 3.0;
 // facings, spot levels, flags, three absent hexes, the unit id
 constexpr int64_t kMinReplayUnitBytes = 6 * 8 + 8 + 3 + 4;
-constexpr int64_t kMinEntryBytes = 4 + 4 + kEmptyEffectRecordBytes;
+// a key, then a record whose smallest size counts its type id
+constexpr int64_t kMinEntryBytes = 4 + kEmptyEffectRecordBytes;
 
 // What the section is checked against: the units and the map of the game
 // it belongs to.

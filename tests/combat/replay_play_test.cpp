@@ -27,6 +27,7 @@
 #include "flow/replay_unit.h"
 #include "media/screen_mng.h"
 #include "ui/object.h"
+#include "ui/replay_window.h"
 #include "ui/window.h"
 #include "ui/window_mng.h"
 
@@ -306,8 +307,23 @@ TEST_F(ReplayPlay, EndedByTheWindowItLeavesNoMoveOrShotAndTheScrollAsItWas) {
   ProgressMng::GetInstance()->UpdateReplay();
   ProgressMng::GetInstance()->UpdateMovement();
   ASSERT_TRUE(ReplayMove::GetInstance()->IsRunning());
+  // A left click pauses: no further step is taken until a second one.
+  ReplayWindow* window = static_cast<ReplayWindow*>(WindowMng::GetInstance()->replayWindow);
+  window->OnLeftClick(nullptr, 0, 0);
+  for (int i = 0; i < 40; ++i) {
+    ProgressMng::GetInstance()->UpdateReplay();
+    ProgressMng::GetInstance()->UpdateMovement();
+  }
+  EXPECT_EQ(Replay()->playKey, 1);
+  window->OnLeftClick(nullptr, 0, 0);
+  for (int i = 0; i < 40 && Replay()->playKey == 1; ++i) {
+    ProgressMng::GetInstance()->UpdateReplay();
+    ProgressMng::GetInstance()->UpdateMovement();
+  }
+  EXPECT_EQ(Replay()->playKey, 2);
+  ASSERT_TRUE(ReplayMove::GetInstance()->IsRunning());
   ScreenMng::GetInstance()->scrollX = 60;  // followed the move
-  WindowMng::GetInstance()->replayWindow->OnRightClick(nullptr);
+  window->OnRightClick(nullptr);
   EXPECT_EQ(Replay()->active, 0);
   EXPECT_FALSE(ReplayMove::GetInstance()->IsRunning());
   EXPECT_EQ(u->GetReplayUnit()->drawOffsetX, 0.0);

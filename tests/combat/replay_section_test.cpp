@@ -310,4 +310,8 @@ TEST_F(ReplaySection, RecordsNoReplayStoresAreReadPastAndLeftOut) {
   ASSERT_TRUE(Read(Section({{}}, {unknown, move, window})));
   ASSERT_EQ(Replay()->playEvents.size(), 1u);
   EXPECT_EQ(Replay()->playEvents.begin()->second->typeId, 22);
+  // Records of the smallest size fill the file to its end and still fit.
+  const RawRecord sound{.type = 19};
+  ASSERT_TRUE(Read(Section({}, {sound, sound, sound})));
+  EXPECT_EQ(Replay()->playEvents.size(), 3u);
 }
