@@ -105,6 +105,9 @@ void ReplayMng::PrepareReplay() {
 void ReplayMng::SnapshotUnits() {
   const int c = SideToMove();
   UnitMng* unitMng = UnitMng::GetInstance();
+  // A unit in none of the lists below (it has left the field) is not shown
+  // from this phase's start on, rather than where an older snapshot had it.
+  for (const sp<ReplayUnit>& copy : units) copy->effectiveCopy[c] = 0;
   auto take = [&](const std::list<sp<Unit>>& list, bool onMap) {
     for (const sp<Unit>& unit : list) {
       if (!unit) continue;

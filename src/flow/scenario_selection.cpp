@@ -13,6 +13,12 @@ void ScenarioSelection::TakeFormations() {
   armyList = FormationMng::GetInstance()->formations;
 }
 
-bool ScenarioSelection::Save(FILE*) { return true; }
-bool ScenarioSelection::Load(FILE*, std::string*) { return true; }
-bool ScenarioSelection::CheckSection(FILE*, std::string*) { return true; }
+bool ScenarioSelection::Save(FILE*) {
+  return true;
+}
+bool ScenarioSelection::Load(FILE*, std::string*) {
+  return true;
+}
+bool ScenarioSelection::CheckSection(FILE*, std::string*) {
+  return true;
+}

@@ -277,10 +277,17 @@ TEST_F(ReplayPlay, AnEmptyPlayListEndsAtTheFirstStep) {
 TEST_F(ReplayPlay, SnapshotsAreKeptPerSideToMoveAndTheViewShowsTheOtherSide) {
   Unit* u = Rifle(0, 0);
   u->facing = 0.5;
+  Unit* gone = Rifle(0, 3);
   Replay()->PrepareReplay();  // side 0 to move: copy 0
   u->facing = 1.5;
   u->searchPoint = 1;
+  // One leaves the field the way a retreat takes it off.
+  UnitMng* units = UnitMng::GetInstance();
+  units->retreatedUnits.push_back(units->GetSharedUnit(gone));
+  units->OnMapList(0).remove(units->GetSharedUnit(gone));
   HandOver();  // side 1 to move: copy 1
+  EXPECT_EQ(gone->GetReplayUnit()->effectiveCopy[0], 1);
+  EXPECT_EQ(gone->GetReplayUnit()->effectiveCopy[1], 0);
   ReplayUnit* copy = u->GetReplayUnit().Get();
   EXPECT_EQ(copy->facingCopy[0], 0.5);
   EXPECT_EQ(copy->facingCopy[1], 1.5);
@@ -302,6 +309,7 @@ TEST_F(ReplayPlay, EndedByTheWindowItLeavesNoMoveOrShotAndTheScrollAsItWas) {
   Move(u, 3);
   HandOver();
   ScreenMng::GetInstance()->scrollX = 17;
+  Replay()->sequenceKey = 7;  // side 1's own phase has recorded steps
   Replay()->StartReplay();
   Replay()->frameCounter = 1;
   ProgressMng::GetInstance()->UpdateReplay();
@@ -329,5 +337,5 @@ TEST_F(ReplayPlay, EndedByTheWindowItLeavesNoMoveOrShotAndTheScrollAsItWas) {
   EXPECT_EQ(u->GetReplayUnit()->drawOffsetX, 0.0);
   EXPECT_TRUE(Replay()->combat->objects.empty());
   EXPECT_EQ(ScreenMng::GetInstance()->scrollX, 17);
-  EXPECT_EQ(Replay()->sequenceKey, 0);  // the recording of side 1's phase goes on
+  EXPECT_EQ(Replay()->sequenceKey, 7);  // the recording of side 1's phase goes on
 }
