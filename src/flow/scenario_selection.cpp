@@ -13,12 +13,6 @@ void ScenarioSelection::TakeFormations() {
   armyList = FormationMng::GetInstance()->formations;
 }
 
-bool ScenarioSelection::Save(FILE*) {
-  return true;
-}
-bool ScenarioSelection::Load(FILE*, std::string*) {
-  return true;
-}
-bool ScenarioSelection::CheckSection(FILE*, std::string*) {
-  return true;
-}
+bool ScenarioSelection::Save(FILE*) { return true; }
+bool ScenarioSelection::Load(FILE*, std::string*) { return true; }
+bool ScenarioSelection::CheckSection(FILE*, std::string*) { return true; }
