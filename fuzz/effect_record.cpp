@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "battlefield/hex_geometry.h"
-#include "battlefield/map_chip.h"
-#include "battlefield/map_chip_mng.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
-#include "platform/platform.h"
+#include "fuzz_field.h"
 
 namespace {
 
@@ -17,21 +14,7 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  platform::Options options;
-  options.headless = true;
-  platform::Init(options);
-  platform::SetQuietMessageBoxes(true);  // refused records are the common case
-  MapChipMng* chips = MapChipMng::GetInstance();
-  chips->columns = 4;
-  chips->rows = 3;
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      auto* chip = new MapChip;
-      chip->column = c;
-      chip->row = r;
-      chips->grid[HexIndex(c, r)].Reset(chip);
-    }
-  }
+  fuzzfield::StartQuietField(4, 3);
 }
 
 }  // namespace

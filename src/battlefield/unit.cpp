@@ -171,19 +171,23 @@ int Unit::SelectUnitImage() const {
 }
 
 int Unit::GetMapImage() const {
+  return GetMapImageAs(endFlag, searchPoint);
+}
+
+int Unit::GetMapImageAs(uint8_t shownEndFlag, double shownSpotLevel) const {
   GraphMng* graphs = GraphMng::GetInstance();
   auto pictureOf = [&](int typeCode) {
     const int index = CatalogueUnit::StemPictureIndex(CatalogueUnit::StemOfType(typeCode));
     return index < 0 ? 0 : graphs->GetPicture(index + (side == 1 ? 1 : 0));
   };
   if (IsLocalSide(side)) {
-    if (endFlag != 0) {
+    if (shownEndFlag != 0) {
       const int index = CatalogueUnit::StemPictureIndex(CatalogueUnit::StemOfType(GetTypeCode()));
       return index < 0 ? 0 : graphs->GetPicture(index + 2);
     }
     return picture;
   }
-  const int level = static_cast<int>(searchPoint);
+  const int level = static_cast<int>(shownSpotLevel);
   if (level <= 0) return 0;
   if (level == 1) {
     const int t = GetTypeCode();

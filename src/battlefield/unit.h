@@ -104,6 +104,8 @@ class Unit {
   bool IsIdentified() const;
   int SelectUnitImage() const;
   int GetMapImage() const;
+  // As GetMapImage with the end flag and spot level the replay shows.
+  int GetMapImageAs(uint8_t shownEndFlag, double shownSpotLevel) const;
 
   // Values.
   int GetExperience() const;
@@ -173,6 +175,12 @@ class Unit {
   void DrawIcon(int x, int y) const;
   void DrawFacingMarker(int firstColumn, int firstRow, int endColumn, int endRow, double scrollX,
                         double scrollY, double originX, double originY) const;
+  // The replay's copy drawn with this unit's picture, medals and markers:
+  // the figure centred at the screen point (x, y), and the facing marker
+  // about the map point (mapX, mapY).
+  void DrawReplayFigure(double x, double y, int image) const;
+  void DrawFacingMarkerAt(double mapX, double mapY, double shownFacing, double shownSpotLevel,
+                          double scrollX, double scrollY, double originX, double originY) const;
 
   // The move range (the view's list may be null) and the computer's route
   // costs towards a goal; defined in unit_move_range.cpp.

@@ -54,8 +54,9 @@ double ToScreen(double mapValue, double scroll, double origin) {
 }
 
 // The unit's picture with its medal and passenger marker, centred at (x, y).
-void DrawFigure(const Unit& unit, double x, double y) {
-  DrawCentred(x, y, 1.0, 0.0, unit.GetMapImage());
+// The replay shows every linked unit's marker (`replay`).
+void DrawFigure(const Unit& unit, double x, double y, int image, bool replay) {
+  DrawCentred(x, y, 1.0, 0.0, image);
   if (IsLocal(unit)) {
     int medal = 0;
     if (unit.commandRank & kRankCaptain) {
@@ -64,6 +65,11 @@ void DrawFigure(const Unit& unit, double x, double y) {
       medal = kLeaderPicture;
     }
     if (medal != 0) DrawCentred(x - 10, y + 10, 1.0, 0.0, Picture(medal));
+  }
+  if (replay) {
+    if (unit.link != nullptr)
+      DrawCentred(x + 10, y + 10, kPassengerScale, 0.0, Picture(kPassengerPicture));
+    return;
   }
   // An enemy not spotted has no picture; its passenger must not give it away.
   if (!IsLocal(unit) && unit.searchPoint < 1) return;
@@ -75,6 +81,10 @@ void DrawFigure(const Unit& unit, double x, double y) {
       DrawCentred(x + 10, y + 10, kPassengerScale, 0.0, Picture(kPassengerPicture));
     }
   }
+}
+
+void DrawFigure(const Unit& unit, double x, double y) {
+  DrawFigure(unit, x, y, unit.GetMapImage(), false);
 }
 
 // The hex and visibility conditions shared by the unit and its facing marker.
@@ -119,15 +129,26 @@ void Unit::DrawIcon(int x, int y) const {
 
 void Unit::DrawFacingMarker(int firstColumn, int firstRow, int endColumn, int endRow,
                             double scrollX, double scrollY, double originX, double originY) const {
-  const bool turns = type != nullptr && (type->features & kFiringArcFeature) != 0;
-  if (!turns && !IsBeast()) return;
-  if (!IsLocal(*this) && searchPoint < 1) return;
   if (!ShownAt(*this, firstColumn, firstRow, endColumn, endRow)) return;
   // Follows the picture while the unit slides between hexes.
-  const double x = CentreX(hex) + drawOffsetX + 20.0 * std::cos(facing);
-  const double y = CentreY(hex) + drawOffsetY + 20.0 * std::sin(facing);
+  DrawFacingMarkerAt(CentreX(hex) + drawOffsetX, CentreY(hex) + drawOffsetY, facing, searchPoint,
+                     scrollX, scrollY, originX, originY);
+}
+
+void Unit::DrawReplayFigure(double x, double y, int image) const {
+  DrawFigure(*this, x, y, image, true);
+}
+
+void Unit::DrawFacingMarkerAt(double mapX, double mapY, double shownFacing, double shownSpotLevel,
+                              double scrollX, double scrollY, double originX,
+                              double originY) const {
+  const bool turns = type != nullptr && (type->features & kFiringArcFeature) != 0;
+  if (!turns && !IsBeast()) return;
+  if (!IsLocal(*this) && shownSpotLevel < 1) return;
+  const double x = mapX + 20.0 * std::cos(shownFacing);
+  const double y = mapY + 20.0 * std::sin(shownFacing);
   platform::SetSampling(platform::Sampling::Bilinear);
-  DrawCentred(ToScreen(x, scrollX, originX), ToScreen(y, scrollY, originY), 1.0, facing,
+  DrawCentred(ToScreen(x, scrollX, originX), ToScreen(y, scrollY, originY), 1.0, shownFacing,
               Picture(kFacingPicture));
   platform::SetSampling(platform::Sampling::Nearest);
 }
@@ -160,8 +181,10 @@ void UnitMng::DrawReplayUnits(int firstColumn, int firstRow, int endColumn, int 
                               double originY) const {
   for (const auto* list : {&blueOnMap, &blueDestroyed, &redOnMap, &redDestroyed}) {
     for (const sp<Unit>& unit : *list) {
+      // Over the replay's fog, as the map view draws them over its own.
       if (ReplayUnit* copy = unit->replayUnit.Get()) {
-        copy->Draw(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, originX, originY);
+        copy->DrawFacing(firstColumn, firstRow, endColumn, endRow, scrollX, scrollY, originX,
+                         originY);
       }
     }
   }

@@ -35,14 +35,7 @@ void WriteHex(FILE* file, const MapChip* hex) {
   record_io::WriteDouble(file, hex->row);
 }
 
-// A saved hex position as it stands in the file, resolved only once the whole
-// record has been read.
-struct SavedHex {
-  double column = 0;
-  double row = 0;
-};
-
-bool ReadHex(FILE* file, SavedHex* hex) {
+bool ReadHex(FILE* file, SavedHexPosition* hex) {
   return record_io::ReadDouble(file, &hex->column) && record_io::ReadDouble(file, &hex->row);
 }
 
@@ -56,14 +49,6 @@ bool ReadOptionalInt(FILE* file, bool* present, int32_t* value) {
 Unit* ResolveUnit(int32_t id) {
   return UnitMng::GetInstance()->FindUnitById(id).Get();
 }
-
-struct SavedResultSet {
-  int32_t picture = 0;
-  int32_t sound = 0;
-  double x = 0;
-  double y = 0;
-  std::list<int32_t> unitIds;
-};
 
 bool ReadResultSet(FILE* file, SavedResultSet* set) {
   using namespace record_io;
@@ -166,71 +151,67 @@ void Effect::Save(FILE* file) const {
   }
 }
 
-bool Effect::Load(FILE* file) {
+bool ReadEffectRecord(FILE* file, SavedEffectRecord* record, bool refuseUnknownLogKinds) {
   using namespace record_io;
-  double readValue = 0;
-  int32_t readParam = 0;
-  uint8_t readFlag = 0;
-  EffectPoint readPoint;
+  SavedEffectRecord& r = *record;
   uint8_t hasHex = 0;
-  SavedHex savedHex;
-  bool hasUnit = false;
-  bool hasSecond = false;
-  bool hasMagic = false;
-  int32_t unitId = 0;
-  int32_t secondId = 0;
-  int32_t magicId = 0;
-  if (!ReadDouble(file, &readValue) || !ReadInt(file, &readParam) || !ReadByte(file, &readFlag) ||
-      !ReadDouble(file, &readPoint.x) || !ReadDouble(file, &readPoint.y) ||
-      !ReadByte(file, &hasHex) || (hasHex != 0 && !ReadHex(file, &savedHex)) ||
-      !ReadOptionalInt(file, &hasUnit, &unitId) || !ReadOptionalInt(file, &hasSecond, &secondId) ||
-      !ReadOptionalInt(file, &hasMagic, &magicId)) {
+  if (!ReadDouble(file, &r.value) || !ReadInt(file, &r.param) || !ReadByte(file, &r.flag) ||
+      !ReadDouble(file, &r.point.x) || !ReadDouble(file, &r.point.y) || !ReadByte(file, &hasHex) ||
+      (hasHex != 0 && !ReadHex(file, &r.hex)) || !ReadOptionalInt(file, &r.hasUnit, &r.unitId) ||
+      !ReadOptionalInt(file, &r.hasSecond, &r.secondId) ||
+      !ReadOptionalInt(file, &r.hasMagic, &r.magicId)) {
     return false;
   }
+  r.hasHex = hasHex != 0;
   int32_t count = 0;
   if (!ReadInt(file, &count) || !CountFits(file, count, kHexBytes)) return false;
-  std::list<SavedHex> savedRoute;
   for (int32_t i = 0; i < count; ++i) {
-    SavedHex step;
-    if (!ReadHex(file, &step)) return false;
-    savedRoute.push_back(step);
+    r.route.emplace_back();
+    if (!ReadHex(file, &r.route.back())) return false;
   }
   if (!ReadInt(file, &count) || !CountFits(file, count, kMinResultSetBytes)) return false;
-  std::list<SavedResultSet> savedSets;
   for (int32_t i = 0; i < count; ++i) {
-    savedSets.emplace_back();
-    if (!ReadResultSet(file, &savedSets.back())) return false;
+    r.resultSets.emplace_back();
+    if (!ReadResultSet(file, &r.resultSets.back())) return false;
   }
   if (!ReadInt(file, &count) || !CountFits(file, count, kMinLogLineBytes)) return false;
-  std::list<sp<LogList>> readLines;
   for (int32_t i = 0; i < count; ++i) {
     sp<LogList> line(new LogList);
-    if (!line->Load(file)) return false;
-    readLines.push_back(line);
+    if (!line->Load(file, refuseUnknownLogKinds)) return false;
+    r.logLines.push_back(line);
   }
+  return true;
+}
 
+bool Effect::Load(FILE* file) {
+  SavedEffectRecord record;
+  if (!ReadEffectRecord(file, &record)) return false;
   // The whole record is there: take it.
-  value = readValue;
-  param = readParam;
-  flag = readFlag;
-  point = readPoint;
-  hex = hasHex != 0 ? ResolveSavedHex(savedHex.column, savedHex.row) : nullptr;
-  unit = hasUnit ? ResolveUnit(unitId) : nullptr;
-  secondUnit = hasSecond ? ResolveUnit(secondId) : nullptr;
-  magic = hasMagic ? MagicMng::GetInstance()->FindMagic(magicId) : nullptr;
+  Adopt(std::move(record));
+  return true;
+}
+
+void Effect::Adopt(SavedEffectRecord&& record) {
+  value = record.value;
+  param = record.param;
+  flag = record.flag;
+  point = record.point;
+  hex = record.hasHex ? ResolveSavedHex(record.hex.column, record.hex.row) : nullptr;
+  unit = record.hasUnit ? ResolveUnit(record.unitId) : nullptr;
+  secondUnit = record.hasSecond ? ResolveUnit(record.secondId) : nullptr;
+  magic = record.hasMagic ? MagicMng::GetInstance()->FindMagic(record.magicId) : nullptr;
   route.clear();
-  for (const SavedHex& step : savedRoute) {
+  for (const SavedHexPosition& step : record.route) {
     // A route step outside the map cannot be walked: it is left out.
     if (MapChip* chip = ResolveSavedHex(step.column, step.row)) route.push_back(chip);
   }
   resultSets.clear();
-  for (const SavedResultSet& saved : savedSets) {
+  for (const SavedResultSet& saved : record.resultSets) {
     std::list<Unit*> destroyed;
     for (int32_t id : saved.unitIds) {
       if (Unit* found = ResolveUnit(id)) destroyed.push_back(found);
     }
     AddCombatResultSet(saved.picture, saved.sound, saved.x, saved.y, destroyed);
   }
-  logLines = std::move(readLines);
-  return true;
+  logLines = std::move(record.logLines);
 }

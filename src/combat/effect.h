@@ -55,6 +55,8 @@ struct EffectPoint {
   double y = 0;
 };
 
+struct SavedEffectRecord;
+
 class Effect {
  public:
   Effect();
@@ -71,6 +73,8 @@ class Effect {
   // when the file ends early or holds a value the record cannot have; the
   // effect keeps nothing of a record that failed.
   bool Load(FILE* file);
+  // Takes a record read whole by ReadEffectRecord, resolving its ids.
+  void Adopt(SavedEffectRecord&& record);
 
   int32_t typeId = 0;
   std::list<Unit*>* stack = nullptr;  // run time only; handed on, the panels never read it
@@ -88,6 +92,45 @@ class Effect {
   std::list<sp<CombatResultSet>> resultSets;
   std::list<sp<LogList>> logLines;
 };
+
+// A hex position as it stands in a file.
+struct SavedHexPosition {
+  double column = 0;
+  double row = 0;
+};
+
+struct SavedResultSet {
+  int32_t picture = 0;
+  int32_t sound = 0;
+  double x = 0;
+  double y = 0;
+  std::list<int32_t> unitIds;
+};
+
+// An effect record after its type id as it stands in a file, nothing
+// resolved, so that its ids and hexes can be checked before anything of it
+// is taken.
+struct SavedEffectRecord {
+  double value = 0;
+  int32_t param = 0;
+  uint8_t flag = 0;
+  EffectPoint point;
+  bool hasHex = false;
+  SavedHexPosition hex;
+  bool hasUnit = false;
+  bool hasSecond = false;
+  bool hasMagic = false;
+  int32_t unitId = 0;
+  int32_t secondId = 0;
+  int32_t magicId = 0;
+  std::list<SavedHexPosition> route;
+  std::list<SavedResultSet> resultSets;
+  std::list<sp<LogList>> logLines;
+};
+
+// False when the file ends early or holds a count it cannot; with
+// `refuseUnknownLogKinds` also for a log piece of an unknown kind.
+bool ReadEffectRecord(FILE* file, SavedEffectRecord* record, bool refuseUnknownLogKinds = false);
 
 // The hex at a saved column and row: none unless both are finite whole numbers
 // inside the map and the grid holds a hex there.

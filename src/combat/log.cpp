@@ -18,6 +18,7 @@ namespace {
 
 // Smallest piece record: kind, colour, three absent flags, an empty text.
 constexpr int64_t kMinPieceBytes = 4 + 4 + 1 + 1 + 1 + 4 + 1;
+constexpr int kLastLogKind = 3;  // the kinds LoadLogClass knows
 
 int ColourCode(int colour) {
   if (colour == static_cast<int>(colorRed)) return 1;
@@ -181,13 +182,14 @@ Log* LoadLogClass(int kind) {
 
 LogList::~LogList() = default;
 
-bool LogList::Load(FILE* file) {
+bool LogList::Load(FILE* file, bool refuseUnknown) {
   int32_t count = 0;
   if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kMinPieceBytes)) return false;
   std::list<sp<Log>> read;
   for (int32_t i = 0; i < count; ++i) {
     int32_t kind = 0;
     if (!record_io::ReadInt(file, &kind)) return false;
+    if (refuseUnknown && (kind < 0 || kind > kLastLogKind)) return false;
     // An unknown kind is reported and its piece dropped; its fields are read
     // past so that the file position stays right.
     sp<Log> piece(LoadLogClass(kind));

@@ -86,7 +86,9 @@ class LogList {
  public:
   virtual ~LogList();
   // Reads the piece count and the pieces; false when the file ends early.
-  bool Load(FILE* file);
+  // An unknown kind is fatal unless `refuseUnknown`, which refuses the line
+  // (a received turn file must not end the game).
+  bool Load(FILE* file, bool refuseUnknown = false);
   void Save(FILE* file) const;
 
   std::list<sp<Log>> pieces;

@@ -111,7 +111,7 @@ RegisterReplayMoveEffect::RegisterReplayMoveEffect() {
 
 void RegisterReplayMoveEffect::Apply() {
   ReplayMove* move = ReplayMove::GetInstance();
-  move->unit = ReplayCopy(unit);
+  move->unit = unit != nullptr ? unit->GetReplayUnit() : wp<ReplayUnit>();
   move->route.clear();
   MapChip* last = nullptr;
   for (MapChip* step : route) {

@@ -1,5 +1,4 @@
-// Minimal for now: only the members that the frame loop, the loader and the
-// effect records call. The rest of the class comes with its own work.
+// The replayed combat's pictures: shots, shells and result pictures.
 #pragma once
 
 #include <list>
@@ -10,14 +9,15 @@
 class Object;
 class ReplayUnit;
 
-// The replayed combat's pictures.
 struct ReplayCombat {
-  // Every picture in list order (minimal: the reaction-shot marker comes
-  // with the replay's own work).
+  // Every picture in list order, then the reaction-fire mark over the unit
+  // whose move was interrupted.
   void Draw(double scrollX, double scrollY, double originX, double originY) const;
   void AddObject(const sp<Object>& object);
   // Takes off the first entry holding it.
   void RemoveObject(Object* object);
+  // Nothing left: no picture, no mark, no current one.
+  void Clear();
 
   std::list<sp<Object>> objects;
   // The target of a replayed reaction shot.

@@ -1,8 +1,10 @@
-// Minimal for now: only the members that the frame loop, the loader and the
-// effect records call. The rest of the class comes with its own work.
+// The replayed move of one unit from hex to hex, slid frame by frame as a
+// live move is.
 #pragma once
 
 #include <vector>
+
+#include "core/sp.h"
 
 class ReplayUnit;
 struct ReplayMapChip;
@@ -12,14 +14,19 @@ class ReplayMove {
   static ReplayMove* GetInstance();
   virtual ~ReplayMove();
 
+  // No unit, no route.
+  void Reset();
+  // One frame of the slide toward the next hex.
   void Step();
-  // Minimal: the replayed move is drawn with the replay's own work.
+  void EnterNextChip();
+  // The moving unit, when its hex is seen and it is spotted.
   void Draw(double scrollX, double scrollY, double originX, double originY) const;
-  bool IsRunning() const { return unit != nullptr; }
+  bool IsRunning() const { return unit.Get() != nullptr; }
 
-  ReplayUnit* unit = nullptr;
+  wp<ReplayUnit> unit;
   int frame = 0;
-  // The hexes of the replayed step, set by the move record; `next` is the
+  // The hexes of the replayed step (the replay's own cells, which live as
+  // long as it does), set by the move record; `next` is the
   // position of the hex being entered.
   std::vector<ReplayMapChip*> route;
   int next = 0;

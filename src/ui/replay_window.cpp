@@ -108,11 +108,7 @@ void ReplayWindow::OnLeftClick(Object*, double, double) {
 
 // Ends the replay at once; the recording key stays.
 void ReplayWindow::OnRightClick(Object*) {
-  ReplayMng* replay = ReplayMng::GetInstance();
-  replay->active = 0;
-  replay->playKey = 0;
-  replay->frameCounter = 0;
-  replay->paused = 0;
+  ReplayMng::GetInstance()->EndReplay();
 }
 
 ReplayMapChipObject::ReplayMapChipObject(ReplayMapChip* chip, int column, int row) {

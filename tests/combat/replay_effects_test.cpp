@@ -91,7 +91,7 @@ TEST_F(ReplayRecords, AMoveStepTakesTheCopyAndTheReplayedHexes) {
   step.flag = 1;
   step.Apply();
   ReplayMove* move = ReplayMove::GetInstance();
-  EXPECT_EQ(move->unit, blue2->GetReplayUnit().Get());
+  EXPECT_EQ(move->unit.Get(), blue2->GetReplayUnit().Get());
   ASSERT_EQ(move->route.size(), 2u);
   EXPECT_EQ(move->route[0], Chip(7, 13));
   EXPECT_EQ(move->route[1], Chip(8, 13));
@@ -108,7 +108,7 @@ TEST_F(ReplayRecords, AMoveStepTakesTheCopyAndTheReplayedHexes) {
   // A unit without a copy moves nothing.
   blue2->replayUnit = nullptr;
   step.Apply();
-  EXPECT_EQ(move->unit, nullptr);
+  EXPECT_EQ(move->unit.Get(), nullptr);
 }
 
 TEST_F(ReplayRecords, SpotLevelsMinesAndFlagsActOnTheCopies) {

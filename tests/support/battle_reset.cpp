@@ -31,9 +31,7 @@ void ResetBattle() {
   combats->landedEffects.clear();
   combats->currentGraphObject = nullptr;
   combats->interruptedUnit = nullptr;
-  ReplayMng* replay = ReplayMng::GetInstance();
-  replay->recordEvents.clear();
-  replay->sequenceKey = 0;
+  ReplayMng::GetInstance()->Reset();
   UnitMng::GetInstance()->Reset();
   LOSMng::GetInstance()->Clear();
   MapChipMng* map = MapChipMng::GetInstance();
