@@ -1,12 +1,14 @@
 #include "combat/effect.h"
 
 #include <cmath>
+#include <vector>
 
 #include "battlefield/magic.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/record_io.h"
+#include "battlefield/save_check.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "combat/log.h"
@@ -166,71 +168,106 @@ void Effect::Save(FILE* file) const {
   }
 }
 
-bool Effect::Load(FILE* file) {
-  using namespace record_io;
-  double readValue = 0;
-  int32_t readParam = 0;
-  uint8_t readFlag = 0;
-  EffectPoint readPoint;
+namespace {
+
+// A record as it stands in the file, before its ids are resolved.
+struct SavedEffect {
+  double value = 0;
+  int32_t param = 0;
+  uint8_t flag = 0;
+  EffectPoint point;
   uint8_t hasHex = 0;
-  SavedHex savedHex;
+  SavedHex hex;
   bool hasUnit = false;
   bool hasSecond = false;
   bool hasMagic = false;
   int32_t unitId = 0;
   int32_t secondId = 0;
   int32_t magicId = 0;
-  if (!ReadDouble(file, &readValue) || !ReadInt(file, &readParam) || !ReadByte(file, &readFlag) ||
-      !ReadDouble(file, &readPoint.x) || !ReadDouble(file, &readPoint.y) ||
-      !ReadByte(file, &hasHex) || (hasHex != 0 && !ReadHex(file, &savedHex)) ||
-      !ReadOptionalInt(file, &hasUnit, &unitId) || !ReadOptionalInt(file, &hasSecond, &secondId) ||
-      !ReadOptionalInt(file, &hasMagic, &magicId)) {
+  std::list<SavedHex> route;
+  std::list<SavedResultSet> sets;
+  std::list<std::vector<SavedLogPiece>> lines;
+};
+
+bool ReadSavedEffect(FILE* file, SavedEffect* saved) {
+  using namespace record_io;
+  if (!ReadDouble(file, &saved->value) || !ReadInt(file, &saved->param) ||
+      !ReadByte(file, &saved->flag) || !ReadDouble(file, &saved->point.x) ||
+      !ReadDouble(file, &saved->point.y) || !ReadByte(file, &saved->hasHex) ||
+      (saved->hasHex != 0 && !ReadHex(file, &saved->hex)) ||
+      !ReadOptionalInt(file, &saved->hasUnit, &saved->unitId) ||
+      !ReadOptionalInt(file, &saved->hasSecond, &saved->secondId) ||
+      !ReadOptionalInt(file, &saved->hasMagic, &saved->magicId)) {
     return false;
   }
   int32_t count = 0;
   if (!ReadInt(file, &count) || !CountFits(file, count, kHexBytes)) return false;
-  std::list<SavedHex> savedRoute;
   for (int32_t i = 0; i < count; ++i) {
-    SavedHex step;
-    if (!ReadHex(file, &step)) return false;
-    savedRoute.push_back(step);
+    saved->route.emplace_back();
+    if (!ReadHex(file, &saved->route.back())) return false;
   }
   if (!ReadInt(file, &count) || !CountFits(file, count, kMinResultSetBytes)) return false;
-  std::list<SavedResultSet> savedSets;
   for (int32_t i = 0; i < count; ++i) {
-    savedSets.emplace_back();
-    if (!ReadResultSet(file, &savedSets.back())) return false;
+    saved->sets.emplace_back();
+    if (!ReadResultSet(file, &saved->sets.back())) return false;
   }
   if (!ReadInt(file, &count) || !CountFits(file, count, kMinLogLineBytes)) return false;
-  std::list<sp<LogList>> readLines;
   for (int32_t i = 0; i < count; ++i) {
-    sp<LogList> line(new LogList);
-    if (!line->Load(file)) return false;
-    readLines.push_back(line);
+    saved->lines.emplace_back();
+    if (!ReadSavedLogLine(file, &saved->lines.back())) return false;
   }
+  return true;
+}
 
+}  // namespace
+
+bool Effect::Load(FILE* file) {
+  SavedEffect saved;
+  if (!ReadSavedEffect(file, &saved)) return false;
   // The whole record is there: take it.
-  value = readValue;
-  param = readParam;
-  flag = readFlag;
-  point = readPoint;
-  hex = hasHex != 0 ? ResolveSavedHex(savedHex.column, savedHex.row) : nullptr;
-  unit = hasUnit ? ResolveUnit(unitId) : nullptr;
-  secondUnit = hasSecond ? ResolveUnit(secondId) : nullptr;
-  magic = hasMagic ? MagicMng::GetInstance()->FindMagic(magicId) : nullptr;
+  value = saved.value;
+  param = saved.param;
+  flag = saved.flag;
+  point = saved.point;
+  hex = saved.hasHex != 0 ? ResolveSavedHex(saved.hex.column, saved.hex.row) : nullptr;
+  unit = saved.hasUnit ? ResolveUnit(saved.unitId) : nullptr;
+  secondUnit = saved.hasSecond ? ResolveUnit(saved.secondId) : nullptr;
+  magic = saved.hasMagic ? MagicMng::GetInstance()->FindMagic(saved.magicId) : nullptr;
   route.clear();
-  for (const SavedHex& step : savedRoute) {
+  for (const SavedHex& step : saved.route) {
     // A route step outside the map cannot be walked: it is left out.
     if (MapChip* chip = ResolveSavedHex(step.column, step.row)) route.push_back(chip);
   }
   resultSets.clear();
-  for (const SavedResultSet& saved : savedSets) {
+  for (const SavedResultSet& set : saved.sets) {
     std::list<Unit*> destroyed;
-    for (int32_t id : saved.unitIds) {
+    for (int32_t id : set.unitIds) {
       if (Unit* found = ResolveUnit(id)) destroyed.push_back(found);
     }
-    AddCombatResultSet(saved.picture, saved.sound, saved.x, saved.y, destroyed);
+    AddCombatResultSet(set.picture, set.sound, set.x, set.y, destroyed);
   }
-  logLines = std::move(readLines);
+  logLines.clear();
+  for (const std::vector<SavedLogPiece>& line : saved.lines) {
+    logLines.push_back(MakeSavedLogLine(line));
+  }
+  return true;
+}
+
+bool Effect::CheckRecord(FILE* file, const SaveCheck& check) {
+  SavedEffect saved;
+  if (!ReadSavedEffect(file, &saved)) return false;
+  if ((saved.hasUnit && !check.HasUnit(saved.unitId)) ||
+      (saved.hasSecond && !check.HasUnit(saved.secondId)) ||
+      (saved.hasMagic && !SaveCheck::HasWeapon(saved.magicId))) {
+    return false;
+  }
+  for (const SavedResultSet& set : saved.sets) {
+    for (int32_t id : set.unitIds) {
+      if (!check.HasUnit(id)) return false;
+    }
+  }
+  for (const std::vector<SavedLogPiece>& line : saved.lines) {
+    if (!SavedLogLineFits(line, check)) return false;
+  }
   return true;
 }

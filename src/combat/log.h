@@ -7,13 +7,29 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <vector>
 
+#include "battlefield/save_check.h"
 #include "combat/effect.h"
 #include "core/sp.h"
 
 class MapChip;
 class Magic;
 class Unit;
+
+// A piece as it stands in a file, before its references are resolved.
+struct SavedLogPiece {
+  int32_t kind = 0;
+  int32_t code = 0;
+  bool hasUnit = false;
+  int32_t unitId = 0;
+  bool hasWeapon = false;
+  int32_t weaponId = 0;
+  bool hasHex = false;
+  double column = 0;
+  double row = 0;
+  std::string text;
+};
 
 // One text piece. Kinds: 0 plain, 1 combat, 2 unit name, 3 weapon name.
 class Log {
@@ -39,6 +55,8 @@ class Log {
   // Reads the record after the kind; false when the file ends early or the
   // text cannot be there.
   bool Load(FILE* file);
+  // The fields of a read piece, its references resolved.
+  void TakeSaved(const SavedLogPiece& saved);
 
   int kind = 0;
   Observed<Unit> unit;  // a name of a unit that has died since reads as none
@@ -81,6 +99,11 @@ constexpr double kLogPieceHeight = 12.0;
 // A new piece of a kind 0 to 3; any other kind is a fatal data error.
 Log* LoadLogClass(int kind);
 
+// A line's count and pieces as they stand; false when the file ends early.
+bool ReadSavedLogLine(FILE* file, std::vector<SavedLogPiece>* pieces);
+// Only known kinds, and units, weapons and hexes the file being loaded has.
+bool SavedLogLineFits(const std::vector<SavedLogPiece>& pieces, const SaveCheck& check);
+
 // One line as stored in a replay record.
 class LogList {
  public:
@@ -91,3 +114,6 @@ class LogList {
 
   std::list<sp<Log>> pieces;
 };
+
+// A line of read pieces, their references resolved.
+sp<LogList> MakeSavedLogLine(const std::vector<SavedLogPiece>& pieces);
