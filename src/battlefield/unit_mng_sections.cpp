@@ -179,8 +179,8 @@ bool UnitMng::CheckSaveSection(FILE* in, std::list<sp<Unit>>* read, std::string*
   return ok;
 }
 
-bool UnitMng::CheckSavedUnitRefs(const std::list<sp<Unit>>& read, int columns, int rows,
-                                 bool pbem, std::string* error) {
+bool UnitMng::CheckSavedUnitRefs(const std::list<sp<Unit>>& read, int columns, int rows, bool pbem,
+                                 std::string* error) {
   std::unordered_map<int32_t, const Unit*> byId;
   for (const sp<Unit>& unit : read) byId[unit->id] = unit.Get();
   auto find = [&](int32_t id) -> const Unit* {

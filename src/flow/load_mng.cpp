@@ -98,8 +98,8 @@ bool LoadMng::Apply(int32_t kind) {
   }
   ok = ok && GameSettingMng::GetInstance()->LoadGameMode(file) &&
        SceneMng::GetInstance()->Load(file);
-  const bool battle = kind == save_kind::Battle || kind == save_kind::PBEMBattle ||
-                      kind == save_kind::BattleTurn;
+  const bool battle =
+      kind == save_kind::Battle || kind == save_kind::PBEMBattle || kind == save_kind::BattleTurn;
   if (battle) {
     OperationMng* operation = OperationMng::GetInstance();
     ok = ok && operation->Load(file);
@@ -137,7 +137,6 @@ void LoadMng::FinishFile(FILE* finished) {
 
 void LoadMng::Refuse(const std::string& reason) {
   lastError = reason;
-  std::fprintf(stderr, "vornhale: the file cannot be loaded: %s\n", reason.c_str());
   const std::string text = "ファイルを読み込めません。\n" + reason;
   platform::ShowMessageBox(text.c_str(), "");
 }

@@ -61,8 +61,7 @@ bool CheckHeader(FILE* in, int32_t kind, Header* header, std::string* error) {
   const int32_t fixed[2][3] = {{4, 4, 5}, {6, 6, 7}};
   if (kind == save_kind::FormationTurn || kind == save_kind::BattleTurn) {
     const int32_t* steps = fixed[kind == save_kind::BattleTurn ? 1 : 0];
-    if (header->current != steps[0] || header->requested != steps[1] ||
-        header->next != steps[2]) {
+    if (header->current != steps[0] || header->requested != steps[1] || header->next != steps[2]) {
       return Fail(error, "header: a turn file with other steps than its own");
     }
   }
@@ -139,9 +138,9 @@ bool CheckSections(FILE* in, int32_t* kindOut, std::string* error) {
   int32_t kind = 0;
   if (!record_io::ReadInt(in, &kind)) return Fail(error, "the file ends before its kind");
   *kindOut = kind;
-  if (kind != save_kind::Battle && kind != save_kind::Progress &&
-      kind != save_kind::PBEMProgress && kind != save_kind::PBEMBattle &&
-      kind != save_kind::FormationTurn && kind != save_kind::BattleTurn) {
+  if (kind != save_kind::Battle && kind != save_kind::Progress && kind != save_kind::PBEMProgress &&
+      kind != save_kind::PBEMBattle && kind != save_kind::FormationTurn &&
+      kind != save_kind::BattleTurn) {
     return Fail(error, "not a save or turn file");
   }
   Header header;

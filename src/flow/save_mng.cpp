@@ -156,8 +156,7 @@ bool SaveMng::WriteSections(int32_t kind) {
     settings->WriteBattleTurnHeader(file);
   } else {
     settings->SaveSetting();
-    settings->WriteHeader(file, settings->currentStep, settings->requestedStep,
-                          settings->nextStep);
+    settings->WriteHeader(file, settings->currentStep, settings->requestedStep, settings->nextStep);
   }
   ok = ok && WriteInt(file, SceneMng::GetInstance()->CurrentSceneId());
   if (kind == save_kind::Battle || kind == save_kind::PBEMBattle || kind == save_kind::BattleTurn) {
@@ -216,7 +215,6 @@ bool SaveMng::Commit() {
 
 void SaveMng::ReportFailure() {
   lastWriteOk = false;
-  std::fprintf(stderr, "vornhale: cannot save %s: %s\n", lastPath.c_str(), lastError.c_str());
   const std::string text = "ファイルを保存できませんでした。\n" + lastPath + "\n" + lastError;
   platform::ShowMessageBox(text.c_str(), "");
 }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "battlefield/map_chip_mng.h"
@@ -139,6 +140,13 @@ class SaveFiles : public vhtest::SaveGameTest {
   }
 };
 
+// With VH_SAVE_SEEDS=<folder>, the files also become the fuzzer's seeds.
+void KeepSeed(const Bytes& bytes, const std::string& name) {
+  if (const char* folder = std::getenv("VH_SAVE_SEEDS")) {
+    vhtest::WriteHostBytes(std::string(folder) + "/" + name, bytes);
+  }
+}
+
 struct KindCase {
   int kind;
   int mode;
@@ -161,6 +169,7 @@ TEST_F(SaveFiles, EveryKindComesBackByteForByte) {
     EXPECT_EQ(LoadMng::GetInstance()->loadKind, c.kind);
     const Bytes second = Write(c.kind);
     EXPECT_EQ(first, second);
+    KeepSeed(first, "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode));
   }
 }
 
@@ -188,6 +197,7 @@ TEST_F(SaveFiles, TurnFilesSwapTheRecordsAndCarryFixedSteps) {
     EXPECT_EQ(settings->nextStep, steps[2]);
     const Bytes answer = Write(kind);
     ASSERT_FALSE(answer.empty());
+    KeepSeed(answer, "kind" + std::to_string(kind) + "_turn");
     // The receiver's own record first, then the sender's; the rest alike.
     const size_t senderRecord = RecordBytes(80);
     const size_t receiverRecord = RecordBytes(6);
@@ -408,7 +418,8 @@ TEST_F(SaveFiles, TurnFilesTakeTheNextFreeName) {
   StartFormation(2);
   ASSERT_FALSE(Write(save_kind::FormationTurn).empty());
   EXPECT_EQ(saves->lastPath, "data\\save\\pbemsave\\save1.sav");
-  for (const char* name : {"save2.sav", "save3.sav"}) vhtest::WriteHostBytes(folder + "/" + name, {1});
+  for (const char* name : {"save2.sav", "save3.sav"})
+    vhtest::WriteHostBytes(folder + "/" + name, {1});
   EXPECT_EQ(saves->NextTurnFileName(), "save4");
   // A file taken out: the count falls behind the highest number, which is
   // not overwritten.
@@ -432,18 +443,12 @@ TEST_F(SaveFiles, ScenarioNamesArePlainFilesOfTheirFolder) {
     std::string name;
     bool taken;
   } cases[] = {
-      {"plain.sce", true},
-      {"missing.sce", false},
-      {"notes.txt", false},
-      {".sce", false},
-      {"../plain.sce", false},
-      {"..\\plain.sce", false},
-      {"sub/plain.sce", false},
-      {"C:plain.sce", false},
-      {"..plain.sce", false},
-      {std::string("plain.sce\0x", 11), false},
-      {"plain\x01.sce", false},
-      {std::string(300, 'a') + ".sce", false},
+      {"plain.sce", true},      {"missing.sce", false},
+      {"notes.txt", false},     {".sce", false},
+      {"../plain.sce", false},  {"..\\plain.sce", false},
+      {"sub/plain.sce", false}, {"C:plain.sce", false},
+      {"..plain.sce", false},   {std::string("plain.sce\0x", 11), false},
+      {"plain\x01.sce", false}, {std::string(300, 'a') + ".sce", false},
   };
   for (const Case& c : cases) {
     std::string reason;

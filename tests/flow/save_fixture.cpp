@@ -41,7 +41,8 @@ std::vector<uint8_t> ReadHostBytes(const std::string& hostPath) {
   if (in == nullptr) return bytes;
   uint8_t chunk[4096];
   size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(in);
   return bytes;
 }
@@ -66,8 +67,8 @@ void SetScene(SceneClass* scene) {
   scenes->CancelRequest();
   scenes->currentScene = sp<SceneClass>(scene);
   scenes->nextScene = scene;
-  scene->sceneId = dynamic_cast<TacticsSceneClass*>(scene) != nullptr ? kTacticsSceneId
-                                                                       : kFormationSceneId;
+  scene->sceneId =
+      dynamic_cast<TacticsSceneClass*>(scene) != nullptr ? kTacticsSceneId : kFormationSceneId;
 }
 
 void SetMode(int modeKind) {
