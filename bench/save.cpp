@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,10 +32,17 @@ constexpr int kSize = 100;
 constexpr int kPerSide = 150;
 const char* kPath = "data\\save\\bench.sav";
 
+// The loader's frames until nothing pends; the longest of them in
+// `longestFrame` (microseconds).
+int64_t longestFrame = 0;
 int Drain() {
   LoadingMng* loader = LoadingMng::GetInstance();
   int frames = 0;
-  for (; frames < 100000 && IsLoadPending(); ++frames) loader->Update();
+  for (; frames < 100000 && IsLoadPending(); ++frames) {
+    const int64_t start = platform::GetMicroseconds();
+    loader->Update();
+    longestFrame = std::max(longestFrame, platform::GetMicroseconds() - start);
+  }
   loader->jobs.clear();
   return frames;
 }
@@ -45,6 +53,7 @@ void SetUpBattle() {
   done = true;
   bench_battle::StartHeadlessGame();
   platform::SetQuietMessageBoxes(true);
+  platform::UseSteadyClockHeadless(true);  // the loader's slices are real time here
   // Saves and setting.ini go to a folder of their own.
   char pattern[] = "/tmp/vh_bench_save_XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
@@ -110,12 +119,14 @@ std::vector<uint8_t> ReadSave() {
 void BM_SaveBattle(benchmark::State& state) {
   SetUpBattle();
   int frames = 0;
+  longestFrame = 0;
   for (auto _ : state) {
     if (!SaveMng::GetInstance()->WriteBattleSave(kPath)) state.SkipWithError("not written");
     frames = Drain();
     if (!SaveMng::GetInstance()->lastWriteOk) state.SkipWithError("not written");
   }
   state.counters["frames"] = frames;
+  state.counters["longest_frame_ms"] = static_cast<double>(longestFrame) / 1000.0;
   state.counters["bytes"] = static_cast<double>(ReadSave().size());
 }
 BENCHMARK(BM_SaveBattle)->Unit(benchmark::kMillisecond);
@@ -126,12 +137,18 @@ void BM_LoadBattle(benchmark::State& state) {
   Drain();
   const std::vector<uint8_t> file = ReadSave();
   int frames = 0;
+  int64_t check = 0;
+  longestFrame = 0;
   for (auto _ : state) {
+    const int64_t start = platform::GetMicroseconds();
     if (!LoadMng::GetInstance()->LoadBytes(file)) state.SkipWithError("refused");
+    check = std::max(check, platform::GetMicroseconds() - start);
     frames = Drain();
     SceneMng::GetInstance()->CancelRequest();
   }
   state.counters["frames"] = frames;
+  state.counters["longest_frame_ms"] = static_cast<double>(longestFrame) / 1000.0;
+  state.counters["check_and_sections_ms"] = static_cast<double>(check) / 1000.0;
   state.counters["units"] = static_cast<double>(UnitMng::GetInstance()->blueOnMap.size() +
                                                 UnitMng::GetInstance()->redOnMap.size());
 }
