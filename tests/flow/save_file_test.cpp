@@ -499,3 +499,55 @@ TEST_F(SaveFiles, StoryAndSingleBattlesResumeAndGrantOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+void AnswerDialog(const std::string& text) {
+  std::string error;
+  ASSERT_TRUE(platform::detail::LoadScriptText("0 dialog " + text + "\n", &error)) << error;
+  platform::detail::ApplyScript(platform::FrameCount());
+}
+
+// The save command writes the kind of the mode and of whether a battle is
+// on; the title's load entry reads it back; a cancelled dialog does nothing.
+TEST_F(SaveFiles, TheSaveCommandPicksTheKindAndTheLoadEntryReadsIt) {
+  const struct {
+    int mode;
+    bool battle;
+    int kind;
+  } cases[] = {{0, false, save_kind::Progress},
+               {0, true, save_kind::Battle},
+               {3, true, save_kind::Battle},
+               {2, true, save_kind::PBEMBattle},
+               {2, false, save_kind::PBEMProgress}};
+  const std::string path = HostPath("data/save/slot.sav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " battle " << c.battle);
+    std::remove(path.c_str());
+    if (c.battle) {
+      StartBattle(c.mode, c.mode == 0 ? 4 : c.mode == 2 ? 14 : 15, false);
+    } else {
+      StartFormation(c.mode);
+    }
+    AnswerDialog("cancel");
+    SaveMng::GetInstance()->SaveGame();
+    EXPECT_TRUE(vhtest::ReadHostBytes(path).empty());
+    AnswerDialog("slot");
+    SaveMng::GetInstance()->SaveGame();
+    vhtest::DrainLoader();
+    const Bytes written = vhtest::ReadHostBytes(path);
+    ASSERT_GE(written.size(), 4u);
+    EXPECT_EQ(IntAt(written, 0), c.kind);
+    LoadMng::GetInstance()->loadKind = 0;
+    AnswerDialog("slot.sav");
+    LoadMng::GetInstance()->LoadGame();
+    vhtest::DrainLoader();
+    SceneMng::GetInstance()->CancelRequest();
+    EXPECT_EQ(LoadMng::GetInstance()->lastError, "");
+    EXPECT_EQ(LoadMng::GetInstance()->loadKind, c.kind);
+  }
+  std::string error;
+  platform::detail::LoadScriptText("", &error);
+}
+
+}  // namespace

@@ -163,6 +163,7 @@ void SaveGameTest::StartBattle(int modeKind, int operation, bool deferred, int c
 }
 
 void SaveGameTest::StartFormation(int modeKind) {
+  WindowMng::GetInstance()->ClearWindows();  // no battle screen is left
   ClearBattleField();
   OperationMng::GetInstance()->Reset();
   SetMode(modeKind);
