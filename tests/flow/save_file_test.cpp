@@ -316,23 +316,32 @@ TEST_F(SaveFiles, SectionsThatDisagreeAreRefused) {
 TEST_F(SaveFiles, UnknownUnitsAndTypesAreRefused) {
   StartBattle(0, 1, true);
   const Bytes file = Write(save_kind::Battle);
-  // Every occurrence of a unit id (1, the first blue unit) as the id of a
-  // unit the file does not hold: the record that names it fails.
-  int refusedIds = 0;
-  for (size_t at = 4 + RecordsBytes(2); at + 4 <= file.size(); ++at) {
-    if (IntAt(file, at) != 1) continue;
-    Bytes changed = file;
-    SetIntAt(&changed, at, 777);
-    const Fingerprint before = Fingerprint::Take();
-    if (!LoadMng::GetInstance()->LoadBytes(changed)) {
-      ++refusedIds;
-      EXPECT_TRUE(Fingerprint::Take() == before);
-    } else {
+  // Every occurrence of a unit id (1, the first blue unit; 1000, the first
+  // red one) changed to an id the file does not hold: refused, or taken
+  // only where the field was no unit id, and never a fatal missing unit.
+  ProgressMng* progress = ProgressMng::GetInstance();
+  for (int32_t id : {1, 1000}) {
+    SCOPED_TRACE(id);
+    int refused = 0;
+    for (size_t at = 4 + RecordsBytes(2); at + 4 <= file.size(); ++at) {
+      if (IntAt(file, at) != id) continue;
+      Bytes changed = file;
+      SetIntAt(&changed, at, 777);
+      const Fingerprint before = Fingerprint::Take();
+      progress->exitRequested = 0;
+      if (!LoadMng::GetInstance()->LoadBytes(changed)) {
+        ++refused;
+        EXPECT_TRUE(Fingerprint::Take() == before);
+        continue;
+      }
       vhtest::DrainLoader();
+      EXPECT_EQ(progress->exitRequested, 0) << "at " << at;
+      progress->exitRequested = 0;
       ASSERT_TRUE(Load(file));
     }
+    // The unit's own record, the combat, the log line's piece, the effect.
+    EXPECT_GE(refused, 3);
   }
-  EXPECT_GE(refusedIds, 3);  // the combat's attacker, the log line's unit, the effect's unit
   // A catalogue type the table lacks.
   int refusedTypes = 0;
   for (size_t at = 0; at + 4 <= file.size(); ++at) {
