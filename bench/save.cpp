@@ -116,6 +116,14 @@ std::vector<uint8_t> ReadSave() {
   return bytes;
 }
 
+// The battle written once, as its bytes.
+std::vector<uint8_t> SavedBattle() {
+  SetUpBattle();
+  SaveMng::GetInstance()->WriteBattleSave(kPath);
+  Drain();
+  return ReadSave();
+}
+
 void BM_SaveBattle(benchmark::State& state) {
   SetUpBattle();
   int frames = 0;
@@ -132,10 +140,7 @@ void BM_SaveBattle(benchmark::State& state) {
 BENCHMARK(BM_SaveBattle)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBattle(benchmark::State& state) {
-  SetUpBattle();
-  SaveMng::GetInstance()->WriteBattleSave(kPath);
-  Drain();
-  const std::vector<uint8_t> file = ReadSave();
+  const std::vector<uint8_t> file = SavedBattle();
   int frames = 0;
   int64_t check = 0;
   longestFrame = 0;
@@ -156,10 +161,7 @@ BENCHMARK(BM_LoadBattle)->Unit(benchmark::kMillisecond);
 
 // The check alone: the part of a load that runs before anything changes.
 void BM_CheckBattleFile(benchmark::State& state) {
-  SetUpBattle();
-  SaveMng::GetInstance()->WriteBattleSave(kPath);
-  Drain();
-  const std::vector<uint8_t> file = ReadSave();
+  const std::vector<uint8_t> file = SavedBattle();
   for (auto _ : state) {
     int32_t kind = 0;
     std::string error;

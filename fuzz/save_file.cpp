@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../bench/bench_battle.h"
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/magic_mng.h"
@@ -30,24 +31,12 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  platform::Options options;
-  options.headless = true;
-  options.desktopWidth = 1024;
-  options.desktopHeight = 768;
-  platform::SetBackBufferSize(1024, 768);
-  platform::SetClientSize(800, 600);
-  if (platform::Init(options) != 0) std::abort();
+  // The benchmarks' headless game: the game's own tables, from the
+  // repository the run starts in.
+  bench_battle::StartHeadlessGame();
   std::atexit(platform::End);  // the pictures go with the platform
   platform::SetQuietMessageBoxes(true);
-  // The game's own tables, from the repository the run starts in.
-  baseDirectory = platform::GetCurrentDir();
-  GraphMng::GetInstance();
-  SoundMng::GetInstance();
-  MagicMng::GetInstance();
-  CatalogueUnitMng::GetInstance();
-  LoadingMng* loader = LoadingMng::GetInstance();
-  for (int i = 0; i < 100000 && loader->pendingCount > 0; ++i) loader->Update();
-  loader->jobs.clear();
+  LoadingMng::GetInstance()->jobs.clear();
 }
 
 void Drain() {

@@ -52,6 +52,9 @@ class UnitMng {
   int CalcBlueTotalValue();
   int CalcRedTotalValue();
 
+  // Starts the battle-state chain of a save (its writing) or a saved
+  // battle (its reading) on the open file: the loader has one job more.
+  void StartBattleChain(FILE* chainFile, bool save);
   // Loader jobs of the unit section.
   void SaveStep();
   void LoadScenarioStep();

@@ -71,6 +71,15 @@ bool UnitMng::WriteSection(FILE* out) const {
   return ok;
 }
 
+void UnitMng::StartBattleChain(FILE* chainFile, bool save) {
+  file = chainFile;
+  savePending = 1;
+  LoadingMng* loader = LoadingMng::GetInstance();
+  loader->RaisePending();
+  loader->AddDelegate(
+      Delegate<UnitMng>::Create(this, save ? &UnitMng::SaveStep : &UnitMng::LoadSaveStep));
+}
+
 void UnitMng::SaveStep() {
   if (savePending == 0) return;
   LoadingMng::GetInstance()->sliceStart = platform::GetMicroseconds();

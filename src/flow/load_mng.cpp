@@ -2,9 +2,7 @@
 
 #include "battlefield/record_io.h"
 #include "battlefield/unit_mng.h"
-#include "core/delegate.h"
 #include "core/game_setting_mng.h"
-#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/operation_mng.h"
@@ -117,12 +115,7 @@ bool LoadMng::Apply(int32_t kind) {
     if (!ok) Refuse(error.empty() ? "a section could not be taken" : error);
     return ok;
   }
-  UnitMng* units = UnitMng::GetInstance();
-  units->file = file;
-  units->savePending = 1;
-  LoadingMng* loader = LoadingMng::GetInstance();
-  loader->RaisePending();
-  loader->AddDelegate(Delegate<UnitMng>::Create(units, &UnitMng::LoadSaveStep));
+  UnitMng::GetInstance()->StartBattleChain(file, false);
   return true;
 }
 

@@ -4,9 +4,7 @@
 
 #include "battlefield/record_io.h"
 #include "battlefield/unit_mng.h"
-#include "core/delegate.h"
 #include "core/game_setting_mng.h"
-#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/game_mode.h"
@@ -124,8 +122,10 @@ bool SaveMng::Begin(const std::string& path, int32_t kind) {
     return false;
   }
   ChangeToBaseDirectory();
+  // The dialog's folder, missing in a new copy of the game.
+  platform::MakeDir("data");
+  platform::MakeDir("data\\save");
   if (IsTurnKind(kind)) {
-    platform::MakeDir("data\\save");
     if (!platform::MakeDir(kTurnFolder)) {
       lastError = std::string("cannot create the folder ") + kTurnFolder;
       ReportFailure();
@@ -171,12 +171,7 @@ bool SaveMng::WriteSections(int32_t kind) {
 
 void SaveMng::StartChain() {
   saving = 1;
-  UnitMng* units = UnitMng::GetInstance();
-  units->file = file;
-  units->savePending = 1;
-  LoadingMng* loader = LoadingMng::GetInstance();
-  loader->RaisePending();
-  loader->AddDelegate(Delegate<UnitMng>::Create(units, &UnitMng::SaveStep));
+  UnitMng::GetInstance()->StartBattleChain(file, true);
 }
 
 void SaveMng::FinishFile(FILE* finished) {
