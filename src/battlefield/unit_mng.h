@@ -52,6 +52,9 @@ class UnitMng {
   int CalcBlueTotalValue();
   int CalcRedTotalValue();
 
+  // Starts the battle-state chain of a save (its writing) or a saved
+  // battle (its reading) on the open file: the loader has one job more.
+  void StartBattleChain(FILE* chainFile, bool save);
   // Loader jobs of the unit section.
   void SaveStep();
   void LoadScenarioStep();
@@ -61,6 +64,12 @@ class UnitMng {
   bool WriteSection(FILE* out) const;
   bool ReadScenarioSection(FILE* in, std::string* error);
   bool ReadSaveSection(FILE* in, std::string* error);
+  // Reads a unit section into units of its own, changing nothing else.
+  static bool CheckSaveSection(FILE* in, std::list<sp<Unit>>* read, std::string* error);
+  // The hexes, links and spotted units of read units fit a map of the size
+  // and the units read.
+  static bool CheckSavedUnitRefs(const std::list<sp<Unit>>& read, int columns, int rows, bool pbem,
+                                 std::string* error);
   // Checks the stored links of every unit to be relinked, then resolves them.
   bool RelinkAll(std::string* error);
 

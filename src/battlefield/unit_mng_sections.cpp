@@ -71,6 +71,15 @@ bool UnitMng::WriteSection(FILE* out) const {
   return ok;
 }
 
+void UnitMng::StartBattleChain(FILE* chainFile, bool save) {
+  file = chainFile;
+  savePending = 1;
+  LoadingMng* loader = LoadingMng::GetInstance();
+  loader->RaisePending();
+  loader->AddDelegate(
+      Delegate<UnitMng>::Create(this, save ? &UnitMng::SaveStep : &UnitMng::LoadSaveStep));
+}
+
 void UnitMng::SaveStep() {
   if (savePending == 0) return;
   LoadingMng::GetInstance()->sliceStart = platform::GetMicroseconds();
@@ -140,32 +149,74 @@ void UnitMng::LoadSaveStep() {
   savePending = 0;
 }
 
+namespace {
+
+// A unit's hex, transport link and spotted units fit the battle: `find`
+// gives the unit of an id, or none.
+template <class Find>
+bool UnitRefsFit(const Unit& unit, const Find& find, int columns, int rows, bool pbem,
+                 std::string* error) {
+  if (unit.deployed == 0 && unit.arrivalTurn == 0 && !pbem) return true;  // placed later
+  if (unit.savedHexX != -1.0 && (unit.savedHexX >= columns || unit.savedHexY >= rows)) {
+    return *error = "a unit stands outside the map", false;
+  }
+  if (unit.savedLinkPresent) {
+    const Unit* other = find(unit.savedLinkId);
+    if (other == nullptr) return *error = "a linked unit is missing", false;
+    const bool carrier = unit.type->transportCapacity > 0;
+    const bool otherCarrier = other->type->transportCapacity > 0;
+    if (!other->savedLinkPresent || other->savedLinkId != unit.id || other->side != unit.side ||
+        carrier == otherCarrier) {
+      return *error = "a transport link does not match", false;
+    }
+  }
+  for (const sp<searchmemory>& entry : unit.searchMemory) {
+    if (find(entry->unitId) == nullptr) return *error = "a spotted unit is missing", false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UnitMng::CheckSaveSection(FILE* in, std::list<sp<Unit>>* read, std::string* error) {
+  // The records are read into units of their own: the id counter they
+  // draw from stays as it was.
+  UnitMng* units = UnitMng::GetInstance();
+  const int32_t nextIdBefore = units->nextId;
+  const bool ok = ReadUnitRecords(in, &Unit::Load, read, error);
+  units->nextId = nextIdBefore;
+  return ok;
+}
+
+bool UnitMng::CheckSavedUnitRefs(const std::list<sp<Unit>>& read, int columns, int rows, bool pbem,
+                                 std::string* error) {
+  std::unordered_map<int32_t, const Unit*> byId;
+  for (const sp<Unit>& unit : read) byId[unit->id] = unit.Get();
+  auto find = [&](int32_t id) -> const Unit* {
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+  };
+  for (const sp<Unit>& unit : read) {
+    // Destroyed and retreated units are not relinked.
+    if (unit->retreated != 0 || unit->alive == 0) continue;
+    if (!UnitRefsFit(*unit, find, columns, rows, pbem, error)) return false;
+  }
+  return true;
+}
+
 bool UnitMng::RelinkAll(std::string* error) {
   BuildIdIndex();
   const bool pbem = IsPBEMGame();
+  MapChipMng* map = MapChipMng::GetInstance();
+  auto find = [&](int32_t id) -> const Unit* {
+    auto it = idIndex.find(id);
+    return it == idIndex.end() ? nullptr : it->second.Get();
+  };
   auto check = [&](const sp<Unit>& unit) -> bool {
-    if (unit->deployed == 0 && unit->arrivalTurn == 0 && !pbem) return true;  // placed later
-    MapChipMng* map = MapChipMng::GetInstance();
-    if (unit->savedHexX != -1.0 &&
-        (unit->savedHexX >= map->ColumnCount() || unit->savedHexY >= map->RowCount() ||
-         !map->GetChip(static_cast<int>(unit->savedHexX), static_cast<int>(unit->savedHexY)))) {
+    if (!UnitRefsFit(*unit, find, map->ColumnCount(), map->RowCount(), pbem, error)) return false;
+    if (unit->savedHexX != -1.0 && (unit->deployed != 0 || unit->arrivalTurn != 0 || pbem) &&
+        !map->GetChip(static_cast<int>(unit->savedHexX), static_cast<int>(unit->savedHexY))) {
       return *error = "a unit stands outside the map", false;
-    }
-    if (unit->savedLinkPresent) {
-      auto it = idIndex.find(unit->savedLinkId);
-      if (it == idIndex.end()) return *error = "a linked unit is missing", false;
-      const Unit* other = it->second.Get();
-      const bool carrier = unit->type->transportCapacity > 0;
-      const bool otherCarrier = other->type->transportCapacity > 0;
-      if (!other->savedLinkPresent || other->savedLinkId != unit->id || other->side != unit->side ||
-          carrier == otherCarrier) {
-        return *error = "a transport link does not match", false;
-      }
-    }
-    for (const sp<searchmemory>& entry : unit->searchMemory) {
-      if (idIndex.find(entry->unitId) == idIndex.end()) {
-        return *error = "a spotted unit is missing", false;
-      }
     }
     return true;
   };

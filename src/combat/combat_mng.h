@@ -17,6 +17,7 @@ class MapChip;
 class Magic;
 class Object;
 class Unit;
+struct SaveCheck;
 
 // Shot results as ShowCombatResult takes them; they only rise.
 namespace combat_result {
@@ -62,6 +63,9 @@ class CombatMng {
   // is bad.
   void WriteSection(FILE* out) const;
   bool ReadSection(FILE* in, std::string* error);
+  // Reads a section past, changing nothing: every unit and hex checked
+  // against the file being loaded.
+  static bool CheckSection(FILE* in, const SaveCheck& check, std::string* error);
 
   UnitHandle interruptedUnit;
   wp<Object> currentGraphObject;

@@ -6,6 +6,7 @@
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/record_io.h"
+#include "battlefield/save_check.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat.h"
@@ -40,14 +41,46 @@ bool ReadFlag(FILE* in, bool* present) {
   return true;
 }
 
-// Reads a present-flag and, when it is set, a unit id resolved at once. An
-// id that no unit has is reported by the unit manager itself.
-bool ReadUnit(FILE* in, UnitHandle* unit, std::string* error) {
-  bool present = false;
-  int32_t id = 0;
-  if (!ReadFlag(in, &present) || (present && !record_io::ReadInt(in, &id))) {
+// A combat record as it stands in the file.
+struct SavedCombat {
+  int32_t kind = 0;
+  bool hasAttacker = false;
+  int32_t attackerId = 0;
+  bool hasTarget = false;
+  int32_t targetId = 0;
+  bool hasHex = false;
+  double column = 0;
+  double row = 0;
+};
+
+bool ReadSavedUnit(FILE* in, bool* present, int32_t* id, std::string* error) {
+  if (!ReadFlag(in, present) || (*present && !record_io::ReadInt(in, id))) {
     return *error = "combat section: a bad unit field", false;
   }
+  return true;
+}
+
+bool ReadSavedCombat(FILE* in, SavedCombat* saved, std::string* error) {
+  if (!record_io::ReadInt(in, &saved->kind)) {
+    return *error = "combat section: the file ends early", false;
+  }
+  sp<Combat> probe(CreateCombatOfKind(saved->kind));
+  if (!probe) return *error = "combat section: a combat of an unknown kind", false;
+  if (!ReadSavedUnit(in, &saved->hasAttacker, &saved->attackerId, error) ||
+      !ReadSavedUnit(in, &saved->hasTarget, &saved->targetId, error)) {
+    return false;
+  }
+  if (!ReadFlag(in, &saved->hasHex) ||
+      (saved->hasHex &&
+       (!record_io::ReadDouble(in, &saved->column) || !record_io::ReadDouble(in, &saved->row)))) {
+    return *error = "combat section: a bad hex field", false;
+  }
+  return true;
+}
+
+// A unit id resolved at once; an id that no unit has is reported by the
+// unit manager itself.
+bool ResolveUnitField(bool present, int32_t id, UnitHandle* unit, std::string* error) {
   if (!present) return true;
   sp<Unit> found = UnitMng::GetInstance()->FindUnitById(id);
   if (!found) return error->clear(), false;
@@ -56,29 +89,40 @@ bool ReadUnit(FILE* in, UnitHandle* unit, std::string* error) {
 }
 
 bool ReadCombat(FILE* in, sp<Combat>* out, std::string* error) {
-  int32_t kind = 0;
-  if (!record_io::ReadInt(in, &kind)) return *error = "combat section: the file ends early", false;
-  Combat* made = CreateCombatOfKind(kind);
-  if (made == nullptr) return *error = "combat section: a combat of an unknown kind", false;
-  sp<Combat> combat(made);
-  if (!ReadUnit(in, &combat->attacker, error) || !ReadUnit(in, &combat->target, error)) {
+  SavedCombat saved;
+  if (!ReadSavedCombat(in, &saved, error)) return false;
+  sp<Combat> combat(CreateCombatOfKind(saved.kind));
+  if (!ResolveUnitField(saved.hasAttacker, saved.attackerId, &combat->attacker, error) ||
+      !ResolveUnitField(saved.hasTarget, saved.targetId, &combat->target, error)) {
     return false;
   }
-  bool hasHex = false;
-  double column = 0;
-  double row = 0;
-  if (!ReadFlag(in, &hasHex) ||
-      (hasHex && (!record_io::ReadDouble(in, &column) || !record_io::ReadDouble(in, &row)))) {
-    return *error = "combat section: a bad hex field", false;
-  }
-  if (hasHex) {
-    combat->targetHex = ResolveSavedHex(column, row);
+  if (saved.hasHex) {
+    combat->targetHex = ResolveSavedHex(saved.column, saved.row);
     if (combat->targetHex == nullptr) return *error = "combat section: a hex off the map", false;
   }
   if (!HasWhatItNeeds(*combat)) {
     return *error = "combat section: a combat without its attacker, target or hex", false;
   }
   *out = combat;
+  return true;
+}
+
+// The same rules against the units and the map of the file being checked.
+bool CheckCombat(FILE* in, const SaveCheck& check, std::string* error) {
+  SavedCombat saved;
+  if (!ReadSavedCombat(in, &saved, error)) return false;
+  if ((saved.hasAttacker && !check.HasUnit(saved.attackerId)) ||
+      (saved.hasTarget && !check.HasUnit(saved.targetId))) {
+    return *error = "combat section: a unit the file does not hold", false;
+  }
+  if (saved.hasHex && !check.HasHex(saved.column, saved.row)) {
+    return *error = "combat section: a hex off the map", false;
+  }
+  const bool hexKind =
+      saved.kind == combat_kind::DirectAttack || saved.kind == combat_kind::Bombardment;
+  if (!saved.hasAttacker || (hexKind ? !saved.hasHex : !saved.hasTarget)) {
+    return *error = "combat section: a combat without its attacker, target or hex", false;
+  }
   return true;
 }
 
@@ -151,6 +195,29 @@ bool CombatMng::ReadSection(FILE* in, std::string* error) {
   }
   bookedCombats.swap(combats);
   attackingUnits.swap(entries);
+  return true;
+}
+
+bool CombatMng::CheckSection(FILE* in, const SaveCheck& check, std::string* error) {
+  int32_t n = 0;
+  if (!record_io::ReadInt(in, &n) || !CountFits(in, n, kMinCombatBytes)) {
+    return *error = "combat section: a bad combat count", false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (!CheckCombat(in, check, error)) return false;
+  }
+  int32_t m = 0;
+  if (!record_io::ReadInt(in, &m) || !CountFits(in, m, kAttackingUnitBytes)) {
+    return *error = "combat section: a bad attacker count", false;
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    int32_t id = 0;
+    double score = 0;
+    if (!record_io::ReadInt(in, &id) || !record_io::ReadDouble(in, &score)) {
+      return *error = "combat section: the file ends early", false;
+    }
+    if (!check.HasUnit(id)) return *error = "combat section: a unit the file does not hold", false;
+  }
   return true;
 }
 

@@ -176,9 +176,9 @@ bool ReadEffectRecord(FILE* file, SavedEffectRecord* record, bool refuseUnknownL
   }
   if (!ReadInt(file, &count) || !CountFits(file, count, kMinLogLineBytes)) return false;
   for (int32_t i = 0; i < count; ++i) {
-    sp<LogList> line(new LogList);
-    if (!line->Load(file, refuseUnknownLogKinds)) return false;
-    r.logLines.push_back(line);
+    r.logLines.emplace_back();
+    if (!ReadSavedLogLine(file, &r.logLines.back())) return false;
+    if (refuseUnknownLogKinds && !SavedLogKindsKnown(r.logLines.back())) return false;
   }
   return true;
 }
@@ -213,5 +213,27 @@ void Effect::Adopt(SavedEffectRecord&& record) {
     }
     AddCombatResultSet(saved.picture, saved.sound, saved.x, saved.y, destroyed);
   }
-  logLines = std::move(record.logLines);
+  logLines.clear();
+  for (const std::vector<SavedLogPiece>& line : record.logLines) {
+    logLines.push_back(MakeSavedLogLine(line));
+  }
+}
+
+bool Effect::CheckRecord(FILE* file, const SaveCheck& check) {
+  SavedEffectRecord saved;
+  if (!ReadEffectRecord(file, &saved)) return false;
+  if ((saved.hasUnit && !check.HasUnit(saved.unitId)) ||
+      (saved.hasSecond && !check.HasUnit(saved.secondId)) ||
+      (saved.hasMagic && !SaveCheck::HasWeapon(saved.magicId))) {
+    return false;
+  }
+  for (const SavedResultSet& set : saved.resultSets) {
+    for (int32_t id : set.unitIds) {
+      if (!check.HasUnit(id)) return false;
+    }
+  }
+  for (const std::vector<SavedLogPiece>& line : saved.logLines) {
+    if (!SavedLogLineFits(line, check)) return false;
+  }
+  return true;
 }

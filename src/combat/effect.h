@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "core/delegate.h"
 #include "core/sp.h"
@@ -14,6 +16,7 @@ class Object;
 class Unit;
 class Magic;
 class LogList;
+struct SaveCheck;
 
 // A unit, hex or shot object an effect names. Effects wait in queues and
 // replay maps while these come and go: one that a holder owns is observed, so
@@ -75,6 +78,9 @@ class Effect {
   bool Load(FILE* file);
   // Takes a record read whole by ReadEffectRecord, resolving its ids.
   void Adopt(SavedEffectRecord&& record);
+  // Reads a record past, changing nothing: true when it is whole and names
+  // only units and hexes of the file being loaded and known weapons.
+  static bool CheckRecord(FILE* file, const SaveCheck& check);
 
   int32_t typeId = 0;
   std::list<Unit*>* stack = nullptr;  // run time only; handed on, the panels never read it
@@ -91,6 +97,20 @@ class Effect {
   EffectPoint point;
   std::list<sp<CombatResultSet>> resultSets;
   std::list<sp<LogList>> logLines;
+};
+
+// A piece as it stands in a file, before its references are resolved.
+struct SavedLogPiece {
+  int32_t kind = 0;
+  int32_t code = 0;
+  bool hasUnit = false;
+  int32_t unitId = 0;
+  bool hasWeapon = false;
+  int32_t weaponId = 0;
+  bool hasHex = false;
+  double column = 0;
+  double row = 0;
+  std::string text;
 };
 
 // A hex position as it stands in a file.
@@ -125,7 +145,7 @@ struct SavedEffectRecord {
   int32_t magicId = 0;
   std::list<SavedHexPosition> route;
   std::list<SavedResultSet> resultSets;
-  std::list<sp<LogList>> logLines;
+  std::list<std::vector<SavedLogPiece>> logLines;
 };
 
 // False when the file ends early or holds a count it cannot; with

@@ -1,5 +1,7 @@
 #include "combat/log.h"
 
+#include <vector>
+
 #include "battlefield/magic.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/map_chip.h"
@@ -14,11 +16,12 @@
 #include "flow/player_mng.h"
 #include "platform/platform.h"
 
+constexpr int kLastLogKind = 3;  // the kinds LoadLogClass knows
+
 namespace {
 
 // Smallest piece record: kind, colour, three absent flags, an empty text.
 constexpr int64_t kMinPieceBytes = 4 + 4 + 1 + 1 + 1 + 4 + 1;
-constexpr int kLastLogKind = 3;  // the kinds LoadLogClass knows
 
 int ColourCode(int colour) {
   if (colour == static_cast<int>(colorRed)) return 1;
@@ -130,37 +133,87 @@ void Log::Save(FILE* file) const {
   std::fwrite(text.c_str(), 1, text.size() + 1, file);
 }
 
-bool Log::Load(FILE* file) {
+namespace {
+
+// The fields of a piece after its kind; false when the file ends early or
+// the text cannot be there.
+bool ReadPieceFields(FILE* file, SavedLogPiece* piece) {
   using namespace record_io;
-  int32_t code = 0;
   uint8_t present = 0;
-  int32_t unitId = 0;
-  int32_t weaponId = 0;
-  bool hasUnit = false;
-  bool hasWeapon = false;
-  double column = 0;
-  double row = 0;
-  bool hasHex = false;
-  if (!ReadInt(file, &code) || !ReadByte(file, &present)) return false;
-  hasUnit = present != 0;
-  if (hasUnit && !ReadInt(file, &unitId)) return false;
+  if (!ReadInt(file, &piece->code) || !ReadByte(file, &present)) return false;
+  piece->hasUnit = present != 0;
+  if (piece->hasUnit && !ReadInt(file, &piece->unitId)) return false;
   if (!ReadByte(file, &present)) return false;
-  hasWeapon = present != 0;
-  if (hasWeapon && !ReadInt(file, &weaponId)) return false;
+  piece->hasWeapon = present != 0;
+  if (piece->hasWeapon && !ReadInt(file, &piece->weaponId)) return false;
   if (!ReadByte(file, &present)) return false;
-  hasHex = present != 0;
-  if (hasHex && (!ReadDouble(file, &column) || !ReadDouble(file, &row))) return false;
+  piece->hasHex = present != 0;
+  if (piece->hasHex && (!ReadDouble(file, &piece->column) || !ReadDouble(file, &piece->row))) {
+    return false;
+  }
   int32_t length = 0;
   if (!ReadInt(file, &length) || length < 0 || length + 1LL > BytesLeft(file)) return false;
   std::string read(static_cast<std::size_t>(length) + 1, '\0');
   if (std::fread(read.data(), 1, read.size(), file) != read.size()) return false;
   read.resize(static_cast<std::size_t>(length));
-  colour = ColourOfCode(code);
-  unit = hasUnit ? UnitMng::GetInstance()->FindUnitById(unitId).Get() : nullptr;
-  weapon = hasWeapon ? MagicMng::GetInstance()->FindMagic(weaponId) : nullptr;
-  hex = hasHex ? ResolveSavedHex(column, row) : nullptr;
-  text = std::move(read);
+  piece->text = std::move(read);
   return true;
+}
+
+}  // namespace
+
+void Log::TakeSaved(const SavedLogPiece& saved) {
+  colour = ColourOfCode(saved.code);
+  unit = saved.hasUnit ? UnitMng::GetInstance()->FindUnitById(saved.unitId).Get() : nullptr;
+  weapon = saved.hasWeapon ? MagicMng::GetInstance()->FindMagic(saved.weaponId) : nullptr;
+  hex = saved.hasHex ? ResolveSavedHex(saved.column, saved.row) : nullptr;
+  text = saved.text;
+}
+
+bool Log::Load(FILE* file) {
+  SavedLogPiece saved;
+  if (!ReadPieceFields(file, &saved)) return false;
+  TakeSaved(saved);
+  return true;
+}
+
+bool ReadSavedLogLine(FILE* file, std::vector<SavedLogPiece>* pieces) {
+  int32_t count = 0;
+  if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kMinPieceBytes)) return false;
+  pieces->assign(static_cast<size_t>(count), SavedLogPiece());
+  for (SavedLogPiece& piece : *pieces) {
+    if (!record_io::ReadInt(file, &piece.kind) || !ReadPieceFields(file, &piece)) return false;
+  }
+  return true;
+}
+
+bool SavedLogKindsKnown(const std::vector<SavedLogPiece>& pieces) {
+  for (const SavedLogPiece& piece : pieces) {
+    if (piece.kind < 0 || piece.kind > kLastLogKind) return false;
+  }
+  return true;
+}
+
+bool SavedLogLineFits(const std::vector<SavedLogPiece>& pieces, const SaveCheck& check) {
+  if (!SavedLogKindsKnown(pieces)) return false;
+  for (const SavedLogPiece& piece : pieces) {
+    if (piece.hasUnit && !check.HasUnit(piece.unitId)) return false;
+    if (piece.hasWeapon && !check.HasWeapon(piece.weaponId)) return false;
+    if (piece.hasHex && !check.HasHex(piece.column, piece.row)) return false;
+  }
+  return true;
+}
+
+sp<LogList> MakeSavedLogLine(const std::vector<SavedLogPiece>& pieces) {
+  sp<LogList> line(new LogList);
+  for (const SavedLogPiece& saved : pieces) {
+    // An unknown kind is reported and its piece dropped.
+    sp<Log> piece(LoadLogClass(saved.kind));
+    if (!piece) continue;
+    piece->TakeSaved(saved);
+    line->pieces.push_back(piece);
+  }
+  return line;
 }
 
 Log* LoadLogClass(int kind) {
@@ -183,22 +236,10 @@ Log* LoadLogClass(int kind) {
 LogList::~LogList() = default;
 
 bool LogList::Load(FILE* file, bool refuseUnknown) {
-  int32_t count = 0;
-  if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kMinPieceBytes)) return false;
-  std::list<sp<Log>> read;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t kind = 0;
-    if (!record_io::ReadInt(file, &kind)) return false;
-    if (refuseUnknown && (kind < 0 || kind > kLastLogKind)) return false;
-    // An unknown kind is reported and its piece dropped; its fields are read
-    // past so that the file position stays right.
-    sp<Log> piece(LoadLogClass(kind));
-    Log scratch;
-    Log* target = piece ? piece.Get() : &scratch;
-    if (!target->Load(file)) return false;
-    if (piece) read.push_back(piece);
-  }
-  pieces = std::move(read);
+  std::vector<SavedLogPiece> saved;
+  if (!ReadSavedLogLine(file, &saved)) return false;
+  if (refuseUnknown && !SavedLogKindsKnown(saved)) return false;
+  pieces = MakeSavedLogLine(saved)->pieces;
   return true;
 }
 

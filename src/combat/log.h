@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <vector>
 
+#include "battlefield/save_check.h"
 #include "combat/effect.h"
 #include "core/sp.h"
 
@@ -39,6 +41,8 @@ class Log {
   // Reads the record after the kind; false when the file ends early or the
   // text cannot be there.
   bool Load(FILE* file);
+  // The fields of a read piece, its references resolved.
+  void TakeSaved(const SavedLogPiece& saved);
 
   int kind = 0;
   Observed<Unit> unit;  // a name of a unit that has died since reads as none
@@ -81,6 +85,13 @@ constexpr double kLogPieceHeight = 12.0;
 // A new piece of a kind 0 to 3; any other kind is a fatal data error.
 Log* LoadLogClass(int kind);
 
+// A line's count and pieces as they stand; false when the file ends early.
+bool ReadSavedLogLine(FILE* file, std::vector<SavedLogPiece>* pieces);
+// Only known kinds, and units, weapons and hexes the file being loaded has.
+// False when a piece is of a kind no log class has.
+bool SavedLogKindsKnown(const std::vector<SavedLogPiece>& pieces);
+bool SavedLogLineFits(const std::vector<SavedLogPiece>& pieces, const SaveCheck& check);
+
 // One line as stored in a replay record.
 class LogList {
  public:
@@ -93,3 +104,6 @@ class LogList {
 
   std::list<sp<Log>> pieces;
 };
+
+// A line of read pieces, their references resolved.
+sp<LogList> MakeSavedLogLine(const std::vector<SavedLogPiece>& pieces);

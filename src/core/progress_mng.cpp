@@ -12,6 +12,7 @@
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "flow/game_mode.h"
+#include "flow/load_mng.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "flow/replay_mng.h"
@@ -189,8 +190,11 @@ void ProgressMng::SaveTail() {
   SaveMng::GetInstance()->saving = 0;
   tailPending = 0;
   if (file != nullptr) {
-    if (IsPlayByMail()) ReplayMng::GetInstance()->Save(file);
-    std::fclose(file);
+    if (IsPlayByMail() && !ReplayMng::GetInstance()->Save(file)) {
+      SaveMng::GetInstance()->lastError = "the replay could not be written";
+    }
+    // The save manager puts the composed file on disk.
+    SaveMng::GetInstance()->FinishFile(file);
   }
   tailFile = nullptr;
 }
@@ -210,6 +214,18 @@ bool ProgressMng::ReadTailRecords(FILE* file) {
   return true;
 }
 
+bool ProgressMng::CheckTailRecords(FILE* file, const SaveCheck& check) {
+  int32_t count = 0;
+  if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kEmptyEffectRecordBytes)) {
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t typeId = 0;
+    if (!record_io::ReadInt(file, &typeId) || !Effect::CheckRecord(file, check)) return false;
+  }
+  return true;
+}
+
 void ProgressMng::LoadTail() {
   if (tailPending == 0) return;
   FILE* file = tailFile;
@@ -221,7 +237,7 @@ void ProgressMng::LoadTail() {
   // A damaged tail leaves the file position inside it: the replay section
   // cannot be found, so it is not read.
   if (whole && IsPlayByMail()) ReplayMng::GetInstance()->Load(file, nullptr);
-  std::fclose(file);
+  LoadMng::GetInstance()->FinishFile(file);
   OperationMng::GetInstance()->SwitchArmyBGM();
   if (whole && IsPlayByMail()) ReplayMng::GetInstance()->PrepareReplay();
 }

@@ -47,6 +47,8 @@ class ProgressMng {
   // Reads the effect records of a tail past (nothing is queued); false when
   // the file ends early or a count cannot fit.
   bool ReadTailRecords(FILE* file);
+  // The same, checking every record against the file being loaded.
+  static bool CheckTailRecords(FILE* file, const SaveCheck& check);
 
   void RequestExit() { exitRequested = 1; }
   bool IsExitRequested() const { return exitRequested != 0; }

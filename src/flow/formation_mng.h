@@ -56,6 +56,8 @@ class FormationMng {
   // The section of a formation turn file: the minimums stand for the rights.
   bool SaveMinimumRights(FILE* file) const;
   bool LoadMinimumRights(FILE* file, std::string* error);
+  // Reads a section past, changing nothing.
+  static bool CheckSection(FILE* file, bool minimumsOnly, std::string* error);
 
   int remainingPoints = 0;
   int rights[kFormationRights] = {};
@@ -74,5 +76,7 @@ class FormationMng {
   // The map's own line of the type, so a stale row buys and sells nothing.
   bool Owns(const Formation* formation) const;
   bool ReadSection(FILE* file, bool minimumsOnly, std::string* error);
+  static bool ParseSection(FILE* file, bool minimumsOnly, std::map<int, sp<Formation>>* out,
+                           int32_t owned[], int32_t minimums[], std::string* error);
   bool WriteSection(FILE* file, bool minimumsOnly) const;
 };

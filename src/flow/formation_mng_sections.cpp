@@ -100,6 +100,25 @@ bool FormationMng::LoadMinimumRights(FILE* file, std::string* error) {
 // The whole section is read into temporaries and checked before anything
 // of the army changes: a damaged one leaves the army as it was.
 bool FormationMng::ReadSection(FILE* file, bool minimumsOnly, std::string* error) {
+  std::map<int, sp<Formation>> lines;
+  int32_t owned[kFormationRights], minimums[kFormationRights];
+  if (!ParseSection(file, minimumsOnly, &lines, owned, minimums, error)) return false;
+  formations = std::move(lines);
+  for (int i = 0; i < kFormationRights; ++i) {
+    rights[i] = owned[i];
+    minimumRights[i] = minimums[i];
+  }
+  return true;
+}
+
+bool FormationMng::CheckSection(FILE* file, bool minimumsOnly, std::string* error) {
+  std::map<int, sp<Formation>> lines;
+  int32_t owned[kFormationRights], minimums[kFormationRights];
+  return ParseSection(file, minimumsOnly, &lines, owned, minimums, error);
+}
+
+bool FormationMng::ParseSection(FILE* file, bool minimumsOnly, std::map<int, sp<Formation>>* out,
+                                int32_t owned[], int32_t minimums[], std::string* error) {
   using namespace record_io;
   int32_t n = 0;
   if (!ReadInt(file, &n)) {
@@ -120,7 +139,6 @@ bool FormationMng::ReadSection(FILE* file, bool minimumsOnly, std::string* error
       return false;
     }
   }
-  int32_t owned[kFormationRights], minimums[kFormationRights];
   for (int i = 0; i < kFormationRights; ++i) {
     if ((!minimumsOnly && !ReadInt(file, &owned[i])) || !ReadInt(file, &minimums[i])) {
       *error = "formation section: the file ends early";
@@ -140,10 +158,6 @@ bool FormationMng::ReadSection(FILE* file, bool minimumsOnly, std::string* error
       return false;
     }
   }
-  formations = std::move(lines);
-  for (int i = 0; i < kFormationRights; ++i) {
-    rights[i] = owned[i];
-    minimumRights[i] = minimums[i];
-  }
+  *out = std::move(lines);
   return true;
 }

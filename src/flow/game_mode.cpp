@@ -201,6 +201,16 @@ void OpenBattleMap(const Step& step) {
   }
 }
 
+// The step of the formation screen before the army's turn file.
+constexpr int kFormationTurnRetryStep = 2;
+
+void ReturnToStep(int step, int next) {
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  settings->currentStep = step;
+  settings->requestedStep = step;
+  settings->nextStep = next;
+}
+
 void Run(const Step& step) {
   // Named first: a message table that is empty or missing ends at once and
   // asks for the following step while its window is being built.
@@ -250,15 +260,24 @@ void Run(const Step& step) {
       break;
     case Act::FormationTurn:
       ScenarioSelection::GetInstance()->TakeFormations();
-      SaveMng::GetInstance()->WritePBEMFormationTurn();
-      ShowEvent(step);
+      if (SaveMng::GetInstance()->WritePBEMFormationTurn()) {
+        ShowEvent(step);
+      } else {
+        // Not on disk: the formation screen stays, and its start tries again.
+        ReturnToStep(kFormationTurnRetryStep, step.step);
+      }
       break;
     case Act::ResumeBattle:
       StartBattleScene(step.operation);
       break;
     case Act::BattleTurn:
-      SaveMng::GetInstance()->WritePBEMBattleTurn();
-      ShowEvent(step);
+      // The last phase writes the finished battle, so that the other player
+      // sees the result too; that player's finish ends the game.
+      if (OperationMng::GetInstance()->resultReceived != 0) {
+        GameSettingMng::GetInstance()->requestedStep = kTitleStep;
+      } else if (SaveMng::GetInstance()->WritePBEMBattleTurn()) {
+        ShowEvent(step);
+      }
       break;
   }
 }

@@ -62,13 +62,35 @@ bool OperationClass::SaveState(FILE* file) const {
 }
 
 bool OperationClass::LoadState(FILE* file) {
-  const std::vector<uint8_t*> flags = StateFlags();
-  std::vector<uint8_t> read(flags.size(), 0);
+  std::vector<uint8_t> read(StateFlags().size(), 0);
   for (uint8_t& value : read) {
-    if (!record_io::ReadByte(file, &value) || value > 1) return false;
+    if (!record_io::ReadByte(file, &value)) return false;
+  }
+  return TakeState(read);
+}
+
+bool OperationClass::TakeState(const std::vector<uint8_t>& read) {
+  const std::vector<uint8_t*> flags = StateFlags();
+  if (read.size() != flags.size()) return false;
+  for (uint8_t value : read) {
+    if (value > 1) return false;
   }
   for (size_t i = 0; i < flags.size(); ++i) *flags[i] = read[i];
   return true;
+}
+
+int ScriptStateBytes(int number) {
+  switch (number) {
+    case 3:
+    case 10:
+      return 3;
+    case 4:
+      return 2;
+    case 13:
+      return 4;
+    default:
+      return number >= 1 && number <= 15 ? 1 : -1;
+  }
 }
 
 void OperationClass::CheckBattleEnd(int followUpStep) {

@@ -21,6 +21,9 @@ class OperationClass {
   // file that ends early or holds a flag other than 0 or 1.
   virtual bool SaveState(FILE* file) const;
   virtual bool LoadState(FILE* file);
+  // The flags read elsewhere; false (nothing kept) for a wrong count or a
+  // flag other than 0 or 1.
+  bool TakeState(const std::vector<uint8_t>& read);
   virtual void OnPhaseStart();
   // Puts side 0's units that are not deployed yet on the first column, one
   // row after the other (the play-by-e-mail script overrides it).
@@ -167,5 +170,9 @@ class OperationSingleClass : public OperationClass {
 
 // The script of operation number 1 to 15; none outside.
 sp<OperationClass> CreateOperationClass(int number);
+// The bytes of the saved script state of operation `number` (1 to 15), -1
+// for any other number; known without making the script, whose making
+// starts a new battle.
+int ScriptStateBytes(int number);
 // The army music of a nation 0 to 3 (side 0's nation music outside).
 int NationArmyMusic(int nation);

@@ -45,6 +45,7 @@ void OperationMng::Reset() {
   researchRewardBase = 1000;
   formationRewardBase = 150;
   grade = 0;
+  resultReceived = 0;
 }
 
 void OperationMng::NextPhase() {
@@ -153,34 +154,40 @@ bool OperationMng::Save(FILE* file) const {
   return ok;
 }
 
-bool OperationMng::Load(FILE* file) {
+bool OperationMng::ReadSaved(FILE* file, SavedOperation* saved) {
   using namespace record_io;
-  int32_t number = 0;
-  if (!ReadInt(file, &number) || number < 1 || number > 15) return false;
+  if (!ReadInt(file, &saved->number)) return false;
+  const int flags = ScriptStateBytes(saved->number);
+  if (flags < 0) return false;
+  saved->flags.assign(static_cast<size_t>(flags), 0);
+  for (uint8_t& value : saved->flags) {
+    if (!ReadByte(file, &value) || value > 1) return false;
+  }
+  for (int32_t* value : {&saved->phaseLimit, &saved->phase, &saved->sideToMove, &saved->visibility,
+                         &saved->blueScore, &saved->redScore, &saved->battleFinished}) {
+    if (!ReadInt(file, value)) return false;
+  }
+  return ReadByte(file, &saved->deploying) && ReadInt(file, &saved->researchRewardBase) &&
+         ReadInt(file, &saved->formationRewardBase);
+}
+
+bool OperationMng::Load(FILE* file) {
+  SavedOperation saved;
+  if (!ReadSaved(file, &saved)) return false;
   // Creating the script resets units, this manager and sight: a new battle.
-  sp<OperationClass> script = CreateOperationClass(number);
-  if (!script || !script->LoadState(file)) return false;
-  int32_t fields[7];
-  for (int32_t& value : fields) {
-    if (!ReadInt(file, &value)) return false;
-  }
-  uint8_t deployingFlag = 0;
-  int32_t research = 0;
-  int32_t formation = 0;
-  if (!ReadByte(file, &deployingFlag) || !ReadInt(file, &research) || !ReadInt(file, &formation)) {
-    return false;
-  }
+  sp<OperationClass> script = CreateOperationClass(saved.number);
+  if (!script || !script->TakeState(saved.flags)) return false;
   operation = script;
-  phaseLimit = fields[0];
-  phase = fields[1];
-  sideToMove = fields[2];
-  visibility = fields[3];
-  blueScore = fields[4];
-  redScore = fields[5];
-  battleFinished = fields[6];
+  phaseLimit = saved.phaseLimit;
+  phase = saved.phase;
+  sideToMove = saved.sideToMove;
+  visibility = saved.visibility;
+  blueScore = saved.blueScore;
+  redScore = saved.redScore;
+  battleFinished = saved.battleFinished;
   script->rewardsGranted = battleFinished != 0 ? 1 : 0;
-  deploying = deployingFlag != 0 ? 1 : 0;
-  researchRewardBase = research;
-  formationRewardBase = formation;
+  deploying = saved.deploying != 0 ? 1 : 0;
+  researchRewardBase = saved.researchRewardBase;
+  formationRewardBase = saved.formationRewardBase;
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "core/sp.h"
 
@@ -50,6 +51,16 @@ class OperationMng {
   // operation script or holds script flags other than 0 or 1.
   bool Save(FILE* file) const;
   bool Load(FILE* file);
+  // The section as it stands in a file, read without applying anything.
+  struct SavedOperation {
+    int32_t number = 0;
+    std::vector<uint8_t> flags;  // the script state
+    int32_t phaseLimit = 0, phase = 0, sideToMove = 0, visibility = 0;
+    int32_t blueScore = 0, redScore = 0, battleFinished = 0;
+    uint8_t deploying = 0;
+    int32_t researchRewardBase = 0, formationRewardBase = 0;
+  };
+  static bool ReadSaved(FILE* file, SavedOperation* saved);
 
   int32_t phaseLimit = 0;
   int32_t phase = 0;
@@ -64,6 +75,9 @@ class OperationMng {
   int32_t grade = 0;
   int32_t battleFinished = 0;
   uint8_t deploying = 1;  // the deployment phase runs
+  // Not saved: the battle came finished in a turn file, its result written
+  // by the other player's last phase; finishing it writes no further turn.
+  uint8_t resultReceived = 0;
 
  private:
   OperationMng();

@@ -1,27 +1,73 @@
-// Minimal for now: only the members that the frame loop, the loader and the
-// effect records call. The rest of the class comes with its own work.
+// Writes the save and turn files. Every file is composed in memory and goes
+// to disk whole, through a temporary file renamed over the target: a write
+// that fails leaves the old file as it was and the player is told.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
+#include <string>
+
+// The kinds of save and turn files.
+namespace save_kind {
+constexpr int32_t Battle = 2;        // story or single game in battle
+constexpr int32_t Progress = 3;      // story or single game between battles
+constexpr int32_t PBEMProgress = 5;  // play-by-e-mail game between battles
+constexpr int32_t PBEMBattle = 6;    // play-by-e-mail game in battle
+constexpr int32_t FormationTurn = 7;
+constexpr int32_t BattleTurn = 8;
+}  // namespace save_kind
+
+// The folder of the turn files.
+constexpr const char* kTurnFolder = "data\\save\\pbemsave";
 
 class SaveMng {
  public:
   static SaveMng* GetInstance();
   virtual ~SaveMng();
 
-  // The play-by-e-mail turn files (the first player's army; a phase).
-  // Minimal until the save files: nothing is written, false is returned and
-  // the player is told.
+  // The save command of the battle panel and the formation screen: the save
+  // dialog, then the kind that fits the mode and whether a battle is on.
+  void SaveGame();
+
+  // Each writes to `path` (a game path). The two without a battle are done
+  // on return: true when the file is on disk. The battle writers start the
+  // chain of the battle state and are true when it runs; the file reaches
+  // the disk when the chain's tail hands it to `FinishFile`.
+  bool WriteBattleSave(const std::string& path);
+  bool WritePBEMBattleSave(const std::string& path);
+  bool WriteProgressSave(const std::string& path);
+  bool WritePBEMProgressSave(const std::string& path);
+  // The turn files, under the next free name of the turn folder.
   bool WritePBEMFormationTurn();
   bool WritePBEMBattleTurn();
-  // The save command of the battle panel and the formation screen. Minimal
-  // until the save files: nothing is written and the player is told.
-  void SaveGame();
+
+  // "save" + a number: one past the count of turn files, and past any name
+  // already taken, so that no turn file is ever overwritten.
+  std::string NextTurnFileName();
+  void ListPBEMSaveFiles(std::list<std::string>& names);
+
+  // The end of a write: the composed file goes to disk. A file that is not
+  // this manager's is only closed.
+  void FinishFile(FILE* file);
 
   FILE* file = nullptr;
   uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."
+  // The outcome of the last write, for the player and the tests.
+  bool lastWriteOk = true;
+  std::string lastError;
+  std::string lastPath;  // the game path of the last file written
 
  private:
   SaveMng() = default;
+  bool Begin(const std::string& path, int32_t kind);
+  bool WriteSections(int32_t kind);
+  void StartChain();
+  bool Commit();
+  void ReportFailure();
+
+  std::string target;
+  int32_t writingKind = 0;
+  char* buffer = nullptr;
+  size_t bufferSize = 0;
 };

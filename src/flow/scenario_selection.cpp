@@ -53,7 +53,10 @@ bool ReadMagic(FILE* file, Magic* magic, std::string* error) {
       return false;
     }
   }
-  if (!MagicMng::DecodeMagicId(magic, std::to_string(v[0]))) {
+  // The copy serves only the comparison: an id of the local table is taken
+  // as it stands; any other must at least be a weapon id.
+  if (!MagicMng::DecodeMagicId(magic, std::to_string(v[0])) &&
+      MagicMng::GetInstance()->magics.count(v[0]) == 0) {
     *error = "scenario section: bad weapon id " + std::to_string(v[0]);
     return false;
   }

@@ -41,6 +41,12 @@ void SceneMng::SwitchScene() {
   if (currentScene) currentScene->Enter();
 }
 
+void SceneMng::CancelRequest() {
+  pendingScene.Reset();
+  nextScene = currentScene.Get();
+  fadeCounter = 0;
+}
+
 void SceneMng::StartFade() {
   if (fadeImage != 0) platform::DeleteImage(fadeImage);
   const GameSettingMng* settings = GameSettingMng::GetInstance();

@@ -22,6 +22,8 @@ class SceneMng {
   // Asks for a scene (the manager takes it); the switch happens in Update.
   // A scene asked for and replaced before the switch is never entered.
   void RequestScene(SceneClass* scene);
+  // Forgets a scene asked for and not yet entered; the scene on screen stays.
+  void CancelRequest();
   // Once per frame, after the step machine.
   void Update();
   // The scene id of a save or turn file: ids 0 to 4 ask for that scene; any

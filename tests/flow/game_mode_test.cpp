@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -13,12 +14,15 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
+#include "core/loading_mng.h"
 #include "core/progress_mng.h"
+#include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/message_mng.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "flow/save_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/battle_field.h"
@@ -42,8 +46,17 @@ class StepMachine : public ::testing::Test {
     vhtest::ResetBattle();
     scenes->currentScene.Reset(new QuietScene);
     scenes->nextScene = scenes->currentScene.Get();
+    // The turn-file steps write their files and setting.ini into an empty
+    // folder of their own.
+    char pattern[] = "/tmp/vh_steps_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    oldBase = baseDirectory;
+    baseDirectory = pattern;
   }
   void TearDown() override {
+    const std::string folder = baseDirectory;
+    baseDirectory = oldBase;
+    EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
     WindowMng::GetInstance()->ClearWindows();
     ProgressMng::GetInstance()->mainQueue.clear();
     settings->gameMode.Reset();
@@ -59,6 +72,12 @@ class StepMachine : public ::testing::Test {
     settings->requestedStep = step;
     scenes->nextScene = scenes->currentScene.Get();
     RunRequestedStep(settings);
+    // A battle turn's file is written in the loader's frames.
+    if (SaveMng::GetInstance()->file != nullptr) {
+      LoadingMng* loader = LoadingMng::GetInstance();
+      for (int i = 0; i < 100000 && IsLoadPending(); ++i) loader->Update();
+      loader->jobs.clear();
+    }
   }
   std::type_index AskedScene() const {
     if (scenes->nextScene == scenes->currentScene.Get()) return typeid(NoScene);
@@ -67,6 +86,7 @@ class StepMachine : public ::testing::Test {
 
   GameSettingMng* settings = GameSettingMng::GetInstance();
   SceneMng* scenes = SceneMng::GetInstance();
+  std::string oldBase;
 };
 
 struct StepCase {
