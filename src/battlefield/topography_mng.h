@@ -55,6 +55,9 @@ class StepPricer {
   // height rules then take the hex stepped from.
   int EnterCost(const StepGround& to) const;
   int Price(const StepGround& from, const StepGround& to, int enterCost) const;
+  // What the road rule reads, for a search that keeps its own tables.
+  bool SummonedOrBeast() const { return summonedOrBeast_; }
+  int RoadCost() const { return 1 + unitSurcharge_; }
 
  private:
   int costs_[8];
