@@ -36,99 +36,85 @@ constexpr int32_t kWall = -1;  // no price makes a cost below it
 constexpr int kOffsets[2][6] = {{-kStride - 1, -1, -kStride, kStride, -kStride + 1, 1},
                                 {-1, kStride - 1, -kStride, kStride, 1, kStride + 1}};
 
-int SlotOf(int column, int row) {
+// One route search over the grid's slots. The tables outlive a search so
+// that the next one finds them ready (searches never run inside one
+// another).
+class RouteSearch {
+ public:
+  // Clears every hex's marks and copies what the search reads.
+  void Load(const StepPricer& pricer, int mineSurcharge);
+  // The slot of a hex, or -1 when the grid does not hold it there (a hex of
+  // an earlier map).
+  int SlotOf(const MapChip* hex) const;
+  // Labels from the start until the goal's cost is final (goal -1: never).
+  template <bool kSummonedOrBeast>
+  void Run(int start, int goal, int roadCost);
+  // Writes the labels and predecessors the search set into the hexes.
+  void Store() const;
+
+ private:
+  static constexpr int kNoSlot = kSlots;  // takes what a step that improves nothing writes
+
+  int columns_ = 0;
+  int rows_ = 0;
+  int32_t label_[kSlots];   // the cost so far, kUnvisited or kWall
+  int32_t height_[kSlots];  // of the ground
+  int32_t enter_[kSlots];   // the part of the step price the hex alone sets
+  int32_t leave_[kSlots];   // what leaving costs: crowding and known mines
+  uint8_t road_[kSlots];    // 0 or 1
+  uint8_t queued_[kSlots];  // 0 or 1
+  int16_t predecessor_[kSlots + 1];
+  MapChip* hexes_[kSlots];
+  int16_t ring_[kRingSize];
+};
+
+RouteSearch& Scratch() {
+  static RouteSearch search;
+  return search;
+}
+
+int PaddedSlot(int column, int row) {
   return (column + 1) * kStride + row + 1;
 }
 
-// What a step reads of the hexes, side by side.
-struct Node {
-  int32_t label;   // the cost so far, kUnvisited or kWall
-  int32_t height;  // of the ground
-  int32_t enter;   // the part of the step price the hex alone sets
-  uint8_t road;    // 0 or 1
-  uint8_t queued;  // 0 or 1
-};
-
-// The search's tables; they outlive a search so that the next one finds them
-// ready (searches never run inside one another).
-struct Workspace {
-  Node nodes[kSlots];
-  int32_t leave[kSlots];  // what leaving the hex costs: crowding and known mines
-  int16_t predecessor[kSlots];
-  MapChip* hexes[kSlots];
-  int16_t ring[kRingSize];
-};
-
-Workspace& Scratch() {
-  static Workspace workspace;
-  return workspace;
-}
-
-// The price of one step by the StepPricer's rules, on the tables.
-struct Pricer {
-  bool summonedOrBeast;
-  int roadCost;  // two road hexes: 1 and the unit's surcharge
-
-  int Price(const Node& from, const Node& to) const {
-    const int c = summonedOrBeast && (from.road & to.road) ? roadCost : to.enter;
-    const int rise = to.height - from.height;
-    const int extra = std::max(rise, 0) + std::max(-rise - 2, 0);
-    const int price = std::max(c + extra, 1);
-    const bool impassable = summonedOrBeast && (rise > 2 || rise < -2);
-    return impassable ? kImpassable : price;
-  }
-};
-
-}  // namespace
-
-void Unit::CalcRouteCosts(MapChip* goalHex) {
-  Workspace& w = Scratch();
+void RouteSearch::Load(const StepPricer& pricer, int mineSurcharge) {
   MapChipMng* map = MapChipMng::GetInstance();
-  const int columns = std::clamp(map->ColumnCount(), 0, kMaxMapSize);
-  const int rows = std::clamp(map->RowCount(), 0, kMaxMapSize);
-  const StepPricer stepPricer(this);
-  const int mineSurcharge = IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther;
-
-  // Clear every hex's marks and copy what the search reads.
-  std::fill(std::begin(w.nodes), std::end(w.nodes), Node{kWall, 0, 0, 0, 0});
-  for (int x = 0; x < columns; ++x) {
-    for (int y = 0; y < rows; ++y) {
+  columns_ = std::clamp(map->ColumnCount(), 0, kMaxMapSize);
+  rows_ = std::clamp(map->RowCount(), 0, kMaxMapSize);
+  std::fill(std::begin(label_), std::end(label_), kWall);
+  std::fill(std::begin(queued_), std::end(queued_), 0);
+  for (int x = 0; x < columns_; ++x) {
+    for (int y = 0; y < rows_; ++y) {
       MapChip* hex = map->grid[HexIndex(x, y)].Get();
-      const int slot = SlotOf(x, y);
-      w.hexes[slot] = hex;
+      const int slot = PaddedSlot(x, y);
+      hexes_[slot] = hex;
       if (hex == nullptr) continue;
       hex->searchLabel = 0;
       hex->searchPredecessor = nullptr;
       const StepGround ground = StepGround::Of(hex);
-      w.nodes[slot] = Node{kUnvisited, ground.height, stepPricer.EnterCost(ground),
-                           static_cast<uint8_t>(ground.road != 0), 0};
-      w.leave[slot] = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
+      label_[slot] = kUnvisited;
+      height_[slot] = ground.height;
+      enter_[slot] = pricer.EnterCost(ground);
+      road_[slot] = ground.road != 0;
+      leave_[slot] = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
     }
   }
-  if (hex == nullptr || goalHex == nullptr) return;
+}
 
-  // The grid slot of a hex, or -1 when the grid does not hold it there (a hex
-  // of an earlier map): such a start has no neighbours to search, such a goal
-  // is never reached.
-  auto slotOf = [&](const MapChip* h) {
-    const int x = static_cast<int>(h->column);
-    const int y = static_cast<int>(h->row);
-    if (x < 0 || y < 0 || x >= columns || y >= rows) return -1;
-    return w.hexes[SlotOf(x, y)] == h ? SlotOf(x, y) : -1;
-  };
-  const int start = slotOf(hex);
-  const int goal = slotOf(goalHex);
-  hex->searchPredecessor = hex;
-  if (start < 0 || endFlag != 0) return;
+int RouteSearch::SlotOf(const MapChip* hex) const {
+  const int x = static_cast<int>(hex->column);
+  const int y = static_cast<int>(hex->row);
+  if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return -1;
+  return hexes_[PaddedSlot(x, y)] == hex ? PaddedSlot(x, y) : -1;
+}
 
-  const Pricer pricer{stepPricer.SummonedOrBeast(), stepPricer.RoadCost()};
-  Node* nodes = w.nodes;
-  int16_t* ring = w.ring;
-  nodes[start].label = 0;
-  w.predecessor[start] = static_cast<int16_t>(start);
+template <bool kSummonedOrBeast>
+void RouteSearch::Run(int start, int goal, int roadCost) {
+  label_[start] = 0;
+  predecessor_[start] = static_cast<int16_t>(start);
   unsigned head = 0, tail = 0;
-  ring[tail++] = static_cast<int16_t>(start);
-  nodes[start].queued = 1;
+  ring_[tail++] = static_cast<int16_t>(start);
+  queued_[start] = 1;
 
   // The search stops once the goal is labelled (cost G) and no queued hex is
   // below G. `below` counts the queued hexes under `limit`, the G it was
@@ -136,45 +122,75 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
   int limit = 0;
   int below = 0;
   while (head != tail) {
-    const int goalLabel = goal >= 0 ? nodes[goal].label : kUnvisited;
+    const int goalLabel = goal >= 0 ? label_[goal] : kUnvisited;
     const int g = goalLabel == kUnvisited ? 0 : goalLabel;
     if (g != limit) {
       limit = g;
       below = 0;
-      for (unsigned i = head; i != tail; ++i) below += nodes[ring[i % kRingSize]].label < limit;
+      for (unsigned i = head; i != tail; ++i) below += label_[ring_[i % kRingSize]] < limit;
     }
     if (limit != 0 && below == 0) break;
 
-    const int e = ring[head % kRingSize];
-    const Node from = nodes[e];
-    const int base = from.label + w.leave[e];
-    for (int offset : kOffsets[~e & 1]) {
-      const int h = e + offset;
-      Node& to = nodes[h];
-      const int f = base + pricer.Price(from, to);
-      const int old = to.label;
+    const int e = ring_[head % kRingSize];
+    const int fromHeight = height_[e];
+    const uint8_t fromRoad = road_[e];
+    const int base = label_[e] + leave_[e];
+    const int* offsets = kOffsets[~e & 1];
+#pragma GCC unroll 6
+    for (int i = 0; i < 6; ++i) {
+      const int h = e + offsets[i];
+      // The StepPricer's rules, as selections: heights and roads vary from
+      // hex to hex without pattern.
+      int c = enter_[h];
+      if constexpr (kSummonedOrBeast) c = (fromRoad & road_[h]) ? roadCost : c;
+      const int rise = height_[h] - fromHeight;
+      int price = std::max(c + std::max(rise, 0) + std::max(-rise - 2, 0), 1);
+      if constexpr (kSummonedOrBeast) price = rise > 2 || rise < -2 ? kImpassable : price;
+      const int f = base + price;
+      const int old = label_[h];
       if (f >= old) continue;
-      to.label = f;
-      w.predecessor[h] = static_cast<int16_t>(e);
-      below += (f < limit) - (to.queued & (old < limit));
-      if (!to.queued) {
-        to.queued = 1;
-        ring[tail++ % kRingSize] = static_cast<int16_t>(h);
+      label_[h] = f;
+      predecessor_[h] = static_cast<int16_t>(e);
+      below += (f < limit) - (queued_[h] & (old < limit));
+      if (!queued_[h]) {
+        queued_[h] = 1;
+        ring_[tail++ % kRingSize] = static_cast<int16_t>(h);
       }
     }
-    nodes[e].queued = 0;
-    below -= nodes[e].label < limit;
+    queued_[e] = 0;
+    below -= label_[e] < limit;
     ++head;
   }
+}
 
-  for (int x = 0; x < columns; ++x) {
-    for (int y = 0; y < rows; ++y) {
-      const int slot = SlotOf(x, y);
-      const int label = nodes[slot].label;
+void RouteSearch::Store() const {
+  for (int x = 0; x < columns_; ++x) {
+    for (int y = 0; y < rows_; ++y) {
+      const int slot = PaddedSlot(x, y);
+      const int label = label_[slot];
       if (label == kUnvisited || label == kWall) continue;
-      MapChip* h = w.hexes[slot];
-      h->searchLabel = label;
-      h->searchPredecessor = w.hexes[w.predecessor[slot]];
+      MapChip* hex = hexes_[slot];
+      hex->searchLabel = label;
+      hex->searchPredecessor = hexes_[predecessor_[slot]];
     }
   }
+}
+
+}  // namespace
+
+void Unit::CalcRouteCosts(MapChip* goalHex) {
+  RouteSearch& search = Scratch();
+  const StepPricer pricer(this);
+  search.Load(pricer, IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther);
+  if (hex == nullptr || goalHex == nullptr) return;
+  const int start = search.SlotOf(hex);
+  hex->searchPredecessor = hex;
+  if (start < 0 || endFlag != 0) return;    // a start off the grid has no neighbours
+  const int goal = search.SlotOf(goalHex);  // a goal off the grid is never reached
+  if (pricer.SummonedOrBeast()) {
+    search.Run<true>(start, goal, pricer.RoadCost());
+  } else {
+    search.Run<false>(start, goal, pricer.RoadCost());
+  }
+  search.Store();
 }
