@@ -41,7 +41,7 @@ constexpr int kOffsets[2][6] = {{-kStride - 1, -1, -kStride, kStride, -kStride +
 // another).
 class RouteSearch {
  public:
-  // Clears every hex's marks and copies what the search reads.
+  // Copies what the search reads; the hexes are left as they are.
   void Load(const StepPricer& pricer, int mineSurcharge);
   // The slot of a hex, or -1 when the grid does not hold it there (a hex of
   // an earlier map).
@@ -49,7 +49,8 @@ class RouteSearch {
   // Labels from the start until the goal's cost is final (goal -1: never).
   template <bool kSummonedOrBeast>
   void Run(int start, int goal, int roadCost);
-  // Writes the labels and predecessors the search set into the hexes.
+  // Writes every hex's marks: those the search set, cleared elsewhere (as
+  // MapChipMng::ClearSearchMarks).
   void Store() const;
 
  private:
@@ -89,14 +90,13 @@ void RouteSearch::Load(const StepPricer& pricer, int mineSurcharge) {
       const int slot = PaddedSlot(x, y);
       hexes_[slot] = hex;
       if (hex == nullptr) continue;
-      hex->searchLabel = 0;
-      hex->searchPredecessor = nullptr;
       const StepGround ground = StepGround::Of(hex);
       label_[slot] = kUnvisited;
       height_[slot] = ground.height;
       enter_[slot] = pricer.EnterCost(ground);
       road_[slot] = ground.road != 0;
-      leave_[slot] = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
+      leave_[slot] = (hex->units.empty() ? 0 : hex->CountRedUnits()) +
+                     (hex->HasKnownMines(1) ? mineSurcharge : 0);
     }
   }
 }
@@ -167,11 +167,12 @@ void RouteSearch::Store() const {
   for (int x = 0; x < columns_; ++x) {
     for (int y = 0; y < rows_; ++y) {
       const int slot = PaddedSlot(x, y);
-      const int label = label_[slot];
-      if (label == kUnvisited || label == kWall) continue;
       MapChip* hex = hexes_[slot];
-      hex->searchLabel = label;
-      hex->searchPredecessor = hexes_[predecessor_[slot]];
+      if (hex == nullptr) continue;
+      const int label = label_[slot];
+      const bool reached = label != kUnvisited;
+      hex->searchLabel = reached ? label : 0;
+      hex->searchPredecessor = reached ? hexes_[predecessor_[slot]] : nullptr;
     }
   }
 }
@@ -182,15 +183,16 @@ void Unit::CalcRouteCosts(MapChip* goalHex) {
   RouteSearch& search = Scratch();
   const StepPricer pricer(this);
   search.Load(pricer, IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther);
-  if (hex == nullptr || goalHex == nullptr) return;
-  const int start = search.SlotOf(hex);
-  hex->searchPredecessor = hex;
-  if (start < 0 || endFlag != 0) return;    // a start off the grid has no neighbours
-  const int goal = search.SlotOf(goalHex);  // a goal off the grid is never reached
-  if (pricer.SummonedOrBeast()) {
-    search.Run<true>(start, goal, pricer.RoadCost());
-  } else {
-    search.Run<false>(start, goal, pricer.RoadCost());
+  const int start = hex != nullptr ? search.SlotOf(hex) : -1;
+  if (hex != nullptr && goalHex != nullptr && start >= 0 && endFlag == 0) {
+    const int goal = search.SlotOf(goalHex);  // a goal off the grid is never reached
+    if (pricer.SummonedOrBeast()) {
+      search.Run<true>(start, goal, pricer.RoadCost());
+    } else {
+      search.Run<false>(start, goal, pricer.RoadCost());
+    }
   }
   search.Store();
+  // A start off the grid has no neighbours to search, but is its own start.
+  if (hex != nullptr && goalHex != nullptr) hex->searchPredecessor = hex;
 }
