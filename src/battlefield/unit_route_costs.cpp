@@ -54,8 +54,6 @@ class RouteSearch {
   void Store() const;
 
  private:
-  static constexpr int kNoSlot = kSlots;  // takes what a step that improves nothing writes
-
   int columns_ = 0;
   int rows_ = 0;
   int32_t label_[kSlots];   // the cost so far, kUnvisited or kWall
@@ -64,7 +62,7 @@ class RouteSearch {
   int32_t leave_[kSlots];   // what leaving costs: crowding and known mines
   uint8_t road_[kSlots];    // 0 or 1
   uint8_t queued_[kSlots];  // 0 or 1
-  int16_t predecessor_[kSlots + 1];
+  int16_t predecessor_[kSlots];
   MapChip* hexes_[kSlots];
   int16_t ring_[kRingSize];
 };
@@ -139,8 +137,7 @@ void RouteSearch::Run(int start, int goal, int roadCost) {
 #pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
       const int h = e + offsets[i];
-      // The StepPricer's rules, as selections: heights and roads vary from
-      // hex to hex without pattern.
+      // The StepPricer's rules on the tables.
       int c = enter_[h];
       if constexpr (kSummonedOrBeast) c = (fromRoad & road_[h]) ? roadCost : c;
       const int rise = height_[h] - fromHeight;
