@@ -161,8 +161,9 @@ void RouteSearch::Run(int start, int goal, int roadCost) {
 }
 
 void RouteSearch::Store() const {
-  for (int x = 0; x < columns_; ++x) {
-    for (int y = 0; y < rows_; ++y) {
+  // Backwards: the hexes read last are the likeliest to be in the cache still.
+  for (int x = columns_ - 1; x >= 0; --x) {
+    for (int y = rows_ - 1; y >= 0; --y) {
       const int slot = PaddedSlot(x, y);
       MapChip* hex = hexes_[slot];
       if (hex == nullptr) continue;
