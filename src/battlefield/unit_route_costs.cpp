@@ -30,12 +30,6 @@ static_assert(kRingSize >= kSlots && (kRingSize & (kRingSize - 1)) == 0);
 constexpr int32_t kUnvisited = INT32_MAX;
 constexpr int32_t kWall = -1;  // no price makes a cost below it
 
-// Neighbour offsets in NeighbourIndex order, by row parity. Rows of the
-// padded grid are shifted by one and the stride is even, so a slot of an odd
-// row has an even number.
-constexpr int kOffsets[2][6] = {{-kStride - 1, -1, -kStride, kStride, -kStride + 1, 1},
-                                {-1, kStride - 1, -kStride, kStride, 1, kStride + 1}};
-
 // One route search over the grid's slots. The tables outlive a search so
 // that the next one finds them ready (searches never run inside one
 // another).
@@ -133,10 +127,16 @@ void RouteSearch::Run(int start, int goal, int roadCost) {
     const int fromHeight = height_[e];
     const uint8_t fromRoad = road_[e];
     const int base = label_[e] + leave_[e];
-    const int* offsets = kOffsets[~e & 1];
+    // The neighbours in NeighbourIndex order: upper-left, upper-right, left,
+    // right, lower-left, lower-right. Rows of the padded grid are shifted by
+    // one and the stride is even, so a slot of an odd row has an even number;
+    // an odd row's diagonal neighbours lie one column further on.
+    const int diagonal = e + ((e & 1) ? 0 : kStride);
+    const int neighbours[6] = {diagonal - kStride - 1, diagonal - 1, e - kStride, e + kStride,
+                               diagonal - kStride + 1, diagonal + 1};
 #pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
-      const int h = e + offsets[i];
+      const int h = neighbours[i];
       // The StepPricer's rules on the tables.
       int c = enter_[h];
       if constexpr (kSummonedOrBeast) c = (fromRoad & road_[h]) ? roadCost : c;
