@@ -50,12 +50,13 @@ class RouteSearch {
  private:
   int columns_ = 0;
   int rows_ = 0;
-  int32_t label_[kSlots];   // the cost so far, kUnvisited or kWall
-  int32_t height_[kSlots];  // of the ground
-  int32_t enter_[kSlots];   // the part of the step price the hex alone sets
-  int32_t leave_[kSlots];   // what leaving costs: crowding and known mines
-  uint8_t road_[kSlots];    // 0 or 1
-  uint8_t queued_[kSlots];  // 0 or 1
+  static constexpr int kNoGoal = kSlots;  // a slot never reached
+  int32_t label_[kSlots + 1];             // the cost so far, kUnvisited or kWall
+  int32_t height_[kSlots];                // of the ground
+  int32_t enter_[kSlots];                 // the part of the step price the hex alone sets
+  int32_t leave_[kSlots];                 // what leaving costs: crowding and known mines
+  uint8_t road_[kSlots];                  // 0 or 1
+  uint8_t queued_[kSlots];                // 0 or 1
   int16_t predecessor_[kSlots];
   MapChip* hexes_[kSlots];
   int16_t ring_[kRingSize];
@@ -75,6 +76,7 @@ void RouteSearch::Load(const StepPricer& pricer, int mineSurcharge) {
   columns_ = std::clamp(map->ColumnCount(), 0, kMaxMapSize);
   rows_ = std::clamp(map->RowCount(), 0, kMaxMapSize);
   std::fill(std::begin(label_), std::end(label_), kWall);
+  label_[kNoGoal] = kUnvisited;
   std::fill(std::begin(queued_), std::end(queued_), 0);
   for (int x = 0; x < columns_; ++x) {
     for (int y = 0; y < rows_; ++y) {
@@ -109,19 +111,21 @@ void RouteSearch::Run(int start, int goal, int roadCost) {
   queued_[start] = 1;
 
   // The search stops once the goal is labelled (cost G) and no queued hex is
-  // below G. `below` counts the queued hexes under `limit`, the G it was
-  // counted for; it is counted afresh whenever the goal's cost falls.
+  // below G; a goal off the grid, or at the start (G stays 0), never stops
+  // it. `below` counts the queued hexes under `limit`, the G it was counted
+  // for; it is counted afresh whenever the goal's cost falls. Until then no
+  // hex is below 0 and `below` stays 1.
+  const int goalSlot = goal < 0 || goal == start ? kNoGoal : goal;
+  int counted = kUnvisited;
   int limit = 0;
-  int below = 0;
+  int below = 1;
   while (head != tail) {
-    const int goalLabel = goal >= 0 ? label_[goal] : kUnvisited;
-    const int g = goalLabel == kUnvisited ? 0 : goalLabel;
-    if (g != limit) {
-      limit = g;
+    if (label_[goalSlot] != counted) {
+      counted = limit = label_[goalSlot];
       below = 0;
       for (unsigned i = head; i != tail; ++i) below += label_[ring_[i % kRingSize]] < limit;
     }
-    if (limit != 0 && below == 0) break;
+    if (below == 0) break;
 
     const int e = ring_[head % kRingSize];
     const int fromHeight = height_[e];
