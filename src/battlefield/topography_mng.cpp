@@ -54,15 +54,6 @@ StepPricer::StepPricer(const Unit* unit) {
   }
 }
 
-StepGround StepGround::Of(const MapChip* hex) {
-  StepGround ground;
-  ground.height = hex->height;
-  ground.terrain = hex->terrain >= 0 && hex->terrain < 8 ? static_cast<uint8_t>(hex->terrain) : 255;
-  ground.road = hex->hasRoad;
-  ground.extras = hex->extras;
-  return ground;
-}
-
 int GetMoveCost(const Unit* unit, const MapChip* from, const MapChip* to) {
   return StepPricer(unit).Price(from, to);
 }

@@ -55,6 +55,9 @@ class StepPricer {
   // height rules then take the hex stepped from.
   int EnterCost(const StepGround& to) const;
   int Price(const StepGround& from, const StepGround& to, int enterCost) const;
+  // What the road rule reads, for a search that keeps its own tables.
+  bool SummonedOrBeast() const { return summonedOrBeast_; }
+  int RoadCost() const { return 1 + unitSurcharge_; }
 
  private:
   int costs_[8];
@@ -63,6 +66,15 @@ class StepPricer {
 };
 
 // Inline: the searches call them for every step they look at.
+inline StepGround StepGround::Of(const MapChip* hex) {
+  StepGround ground;
+  ground.height = hex->height;
+  ground.terrain = hex->terrain >= 0 && hex->terrain < 8 ? static_cast<uint8_t>(hex->terrain) : 255;
+  ground.road = hex->hasRoad;
+  ground.extras = hex->extras;
+  return ground;
+}
+
 inline int StepPricer::EnterCost(const StepGround& to) const {
   int c = to.terrain < 8 ? costs_[to.terrain] : kImpassable;
   if (to.extras & kExtraRough) c += 1;

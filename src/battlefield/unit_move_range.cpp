@@ -1,15 +1,13 @@
-// The move range of a unit and the route costs of a computer unit.
+// The move range of a unit.
 //
-// Both searches follow the rule of a plain work queue: take the front hex,
+// The search follows the rule of a plain work queue: take the front hex,
 // relax its neighbours (appending improved ones to the back), then remove
 // every occurrence of the front hex from the queue. Removing all
 // occurrences is done lazily here: a hex remembers when it was last taken,
 // and older entries of it are skipped when they come to the front. The
 // queue order, and so every label and predecessor, is the same as the
 // plain rule's; a test holds them side by side on random maps.
-#include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "battlefield/catalogue_unit.h"
@@ -21,23 +19,15 @@
 
 namespace {
 
-constexpr int kMineSurchargeBeast = 8;
-constexpr int kMineSurchargeOther = 4;
 constexpr int kUnvisited = -1;
 
 // One search over the map, by hex index. The constructor clears every
-// hex's search marks (as MapChipMng::ClearSearchMarks) and copies what the
-// search reads into dense tables; the search works on those and Finish
-// writes the labels and predecessors it set back into the hexes.
+// hex's search marks (as MapChipMng::ClearSearchMarks); the search works
+// on dense tables and Finish writes the labels and predecessors it set back
+// into the hexes.
 class SearchGrid {
  public:
-  // A route search (wholeMap) reads most of the map, often many times: it
-  // copies every hex's ground and what leaving it costs (mineSurcharge for
-  // known mines). The move range reads few hexes and takes them as they are.
-  // A route search passes its pricer: every hex's entering cost is worked
-  // out once.
-  explicit SearchGrid(bool wholeMap, int mineSurcharge = 0, const StepPricer* pricer = nullptr)
-      : nodes_(Scratch().nodes), touched_(Scratch().touched) {
+  SearchGrid() : nodes_(Scratch().nodes), touched_(Scratch().touched) {
     nodes_.assign(kHexSlots, Node());
     touched_.clear();
     MapChipMng* map = MapChipMng::GetInstance();
@@ -52,19 +42,11 @@ class SearchGrid {
         if (hex == nullptr) continue;
         hex->searchLabel = 0;
         hex->searchPredecessor = nullptr;
-        if (wholeMap) {
-          node.ground = StepGround::Of(hex);
-          node.leave = hex->CountRedUnits() + (hex->HasKnownMines(1) ? mineSurcharge : 0);
-          if (pricer != nullptr) node.enter = pricer->EnterCost(node.ground);
-        }
       }
     }
   }
 
   MapChip* At(int index) const { return nodes_[index].hex; }
-  const StepGround& Ground(int index) const { return nodes_[index].ground; }
-  int Leave(int index) const { return nodes_[index].leave; }
-  int Enter(int index) const { return nodes_[index].enter; }
   int& Label(int index) { return nodes_[index].label; }
   bool Visited(int index) const { return nodes_[index].predecessor != kUnvisited; }
   void Mark(int index, int label, int predecessor) {
@@ -117,9 +99,6 @@ class SearchGrid {
   struct Node {
     int label = 0;
     int predecessor = kUnvisited;
-    int leave = 0;
-    int enter = 0;
-    StepGround ground;
     MapChip* hex = nullptr;
   };
   // The tables outlive the search so that the next one finds them ready
@@ -197,7 +176,7 @@ class WorkQueue {
 void Unit::CalcMoveRange(HexWindow* view) {
   reachableHexes.clear();
   if (view != nullptr) view->moveRangeList.clear();
-  SearchGrid grid(false);
+  SearchGrid grid;
   if (!CanMove() || hex == nullptr) return;
   auto list = [this, view](MapChip* h) {
     reachableHexes.push_back(h);
@@ -237,78 +216,4 @@ void Unit::CalcMoveRange(HexWindow* view) {
   }
   grid.Finish();
   if (view != nullptr) view->ClearRouteMarkers();
-}
-
-void Unit::CalcRouteCosts(MapChip* goalHex) {
-  const int mineSurcharge = IsBeast() ? kMineSurchargeBeast : kMineSurchargeOther;
-  const StepPricer pricer(this);
-  SearchGrid grid(true, mineSurcharge, &pricer);
-  if (hex == nullptr || goalHex == nullptr) return;
-  const int start = SlotOf(grid, hex);
-  const int goal = SlotOf(grid, goalHex);
-  if (start < 0) {
-    hex->searchPredecessor = hex;
-    return;
-  }
-  grid.Mark(start, 0, start);
-  if (endFlag != 0) {
-    grid.Finish();
-    return;
-  }
-  WorkQueue queue;
-  // The labels of the queued hexes, lowest on top, for the test whether the
-  // goal's cost can still improve; built when the goal is first labelled.
-  // An entry is stale once its hex has left the queue or has a lower label
-  // (labels only fall while a hex is queued, so no two live entries name
-  // one hex).
-  static std::vector<std::pair<int, int>> heap;
-  static std::vector<uint8_t> inQueue;
-  heap.clear();
-  inQueue.assign(kHexSlots, 0);
-  bool heapBuilt = false;
-  auto lowerFirst = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-    return a.first > b.first;
-  };
-  auto push = [&](int index, int label) {
-    inQueue[index] = 1;
-    if (heapBuilt) {
-      heap.push_back({label, index});
-      std::push_heap(heap.begin(), heap.end(), lowerFirst);
-    }
-    queue.Push(index);
-  };
-  auto lowestQueued = [&]() {
-    if (!heapBuilt) {
-      for (int index = 0; index < kHexSlots; ++index) {
-        if (inQueue[index]) heap.push_back({grid.Label(index), index});
-      }
-      std::make_heap(heap.begin(), heap.end(), lowerFirst);
-      heapBuilt = true;
-    }
-    while (!heap.empty()) {
-      const auto [label, index] = heap.front();
-      if (inQueue[index] && grid.Label(index) == label) return label;
-      std::pop_heap(heap.begin(), heap.end(), lowerFirst);
-      heap.pop_back();
-    }
-    return 0;  // unreachable: the front hex is queued
-  };
-  push(start, 0);
-  for (int e = queue.Front(); e >= 0; e = queue.Front()) {
-    const int g = goal >= 0 ? grid.Label(goal) : 0;  // a goal off the grid is never reached
-    if (g != 0 && lowestQueued() >= g) break;
-    int neighbours[6];
-    grid.Neighbours(e, neighbours);
-    const int leave = grid.Label(e) + grid.Leave(e);
-    for (int h : neighbours) {
-      if (h < 0) continue;
-      const int f = pricer.Price(grid.Ground(e), grid.Ground(h), grid.Enter(h)) + leave;
-      if (grid.Visited(h) && f >= grid.Label(h)) continue;
-      grid.Mark(h, f, e);
-      push(h, f);
-    }
-    inQueue[e] = 0;
-    queue.Take(e);
-  }
-  grid.Finish();
 }
