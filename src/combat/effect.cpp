@@ -253,7 +253,7 @@ bool Effect::Load(FILE* file) {
   return true;
 }
 
-bool CheckEffectRecord(FILE* file, const SaveCheck& check) {
+bool Effect::CheckRecord(FILE* file, const SaveCheck& check) {
   SavedEffect saved;
   if (!ReadSavedEffect(file, &saved)) return false;
   if ((saved.hasUnit && !check.HasUnit(saved.unitId)) ||

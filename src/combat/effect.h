@@ -14,6 +14,7 @@ class Object;
 class Unit;
 class Magic;
 class LogList;
+struct SaveCheck;
 
 // A unit, hex or shot object an effect names. Effects wait in queues and
 // replay maps while these come and go: one that a holder owns is observed, so
@@ -71,6 +72,9 @@ class Effect {
   // when the file ends early or holds a value the record cannot have; the
   // effect keeps nothing of a record that failed.
   bool Load(FILE* file);
+  // Reads a record past, changing nothing: true when it is whole and names
+  // only units and hexes of the file being loaded and known weapons.
+  static bool CheckRecord(FILE* file, const SaveCheck& check);
 
   int32_t typeId = 0;
   std::list<Unit*>* stack = nullptr;  // run time only; handed on, the panels never read it
@@ -95,9 +99,3 @@ MapChip* ResolveSavedHex(double column, double row);
 
 // Size of a record with no hex, units, magic, route, result sets or lines.
 constexpr int kEmptyEffectRecordBytes = 49;
-
-struct SaveCheck;
-// Reads an effect record (after its type id) past, changing nothing: true
-// when it is whole and names only units of the file being loaded and known
-// weapons.
-bool CheckEffectRecord(FILE* file, const SaveCheck& check);

@@ -227,21 +227,9 @@ Log* LoadLogClass(int kind) {
 LogList::~LogList() = default;
 
 bool LogList::Load(FILE* file) {
-  int32_t count = 0;
-  if (!record_io::ReadInt(file, &count) || !CountFits(file, count, kMinPieceBytes)) return false;
-  std::list<sp<Log>> read;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t kind = 0;
-    if (!record_io::ReadInt(file, &kind)) return false;
-    // An unknown kind is reported and its piece dropped; its fields are read
-    // past so that the file position stays right.
-    sp<Log> piece(LoadLogClass(kind));
-    Log scratch;
-    Log* target = piece ? piece.Get() : &scratch;
-    if (!target->Load(file)) return false;
-    if (piece) read.push_back(piece);
-  }
-  pieces = std::move(read);
+  std::vector<SavedLogPiece> saved;
+  if (!ReadSavedLogLine(file, &saved)) return false;
+  pieces = MakeSavedLogLine(saved)->pieces;
   return true;
 }
 

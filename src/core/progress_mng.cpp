@@ -221,7 +221,7 @@ bool ProgressMng::CheckTailRecords(FILE* file, const SaveCheck& check) {
   }
   for (int32_t i = 0; i < count; ++i) {
     int32_t typeId = 0;
-    if (!record_io::ReadInt(file, &typeId) || !CheckEffectRecord(file, check)) return false;
+    if (!record_io::ReadInt(file, &typeId) || !Effect::CheckRecord(file, check)) return false;
   }
   return true;
 }
