@@ -201,13 +201,10 @@ TEST_F(SaveFiles, TurnFilesSwapTheRecordsAndCarryFixedSteps) {
     // The receiver's own record first, then the sender's; the rest alike.
     const size_t senderRecord = RecordBytes(80);
     const size_t receiverRecord = RecordBytes(6);
-    Bytes swapped(sent.begin(), sent.begin() + 4);
-    swapped.insert(swapped.end(), sent.begin() + 4 + static_cast<long>(senderRecord),
-                   sent.begin() + static_cast<long>(header));
-    swapped.insert(swapped.end(), sent.begin() + 4,
-                   sent.begin() + 4 + static_cast<long>(senderRecord));
-    swapped.insert(swapped.end(), sent.begin() + static_cast<long>(header), sent.end());
     ASSERT_EQ(receiverRecord + senderRecord + 4, header);
+    Bytes swapped = sent;
+    std::memcpy(swapped.data() + 4, sent.data() + 4 + senderRecord, receiverRecord);
+    std::memcpy(swapped.data() + 4 + receiverRecord, sent.data() + 4, senderRecord);
     EXPECT_EQ(answer, swapped);
     // Back on the first machine the file reads as it was sent.
     ASSERT_TRUE(Load(answer));
