@@ -134,7 +134,7 @@ void LoadMng::Refuse(const std::string& reason) {
   platform::ShowMessageBox(text.c_str(), "");
 }
 
-bool IsPlainScenarioName(const std::string& name, const char* folder, std::string* error) {
+bool IsPlainScenarioFileName(const std::string& name, std::string* error) {
   auto fail = [&](const char* reason) {
     if (error != nullptr) *error = std::string("scenario name: ") + reason;
     return false;
@@ -158,8 +158,16 @@ bool IsPlainScenarioName(const std::string& name, const char* folder, std::strin
   std::string tail = name.substr(name.size() - ext.size());
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (tail != ext) return fail("not a .sce file");
+  return true;
+}
+
+bool IsPlainScenarioName(const std::string& name, const char* folder, std::string* error) {
+  if (!IsPlainScenarioFileName(name, error)) return false;
   ChangeToBaseDirectory();
   const std::string path = std::string(folder) + "\\" + name;
-  if (!platform::FileExists(path.c_str())) return fail("no such file in the scenario folder");
+  if (!platform::FileExists(path.c_str())) {
+    if (error != nullptr) *error = "scenario name: no such file in the scenario folder";
+    return false;
+  }
   return true;
 }

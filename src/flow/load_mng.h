@@ -43,5 +43,7 @@ class LoadMng {
 };
 
 // A scenario name from a file: a plain "*.sce" name (no folder, drive, "..",
-// NUL or control byte) of a file present in `folder`.
+// NUL or control byte), walked by Shift-JIS characters.
+bool IsPlainScenarioFileName(const std::string& name, std::string* error);
+// The same, of a file present in `folder`.
 bool IsPlainScenarioName(const std::string& name, const char* folder, std::string* error);

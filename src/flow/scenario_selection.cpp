@@ -11,6 +11,7 @@
 #include "core/progress_mng.h"
 #include "flow/formation.h"
 #include "flow/formation_mng.h"
+#include "flow/load_mng.h"
 #include "platform/platform.h"
 
 namespace {
@@ -91,15 +92,6 @@ void ScenarioSelection::TakeFormations() {
   formations->formations.clear();
 }
 
-bool ScenarioSelection::IsPlainScenarioName(const std::string& name) {
-  constexpr const char kSuffix[] = ".sce";
-  constexpr size_t kSuffixLength = sizeof kSuffix - 1;
-  if (name.size() <= kSuffixLength || name.size() > kMaxScenarioNameLength) return false;
-  if (name.compare(name.size() - kSuffixLength, kSuffixLength, kSuffix) != 0) return false;
-  if (name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos) return false;
-  return name.find("..") == std::string::npos;
-}
-
 bool IsSameUnitDefinition(const CatalogueUnit& a, const CatalogueUnit& b) {
   return a.id == b.id && a.researchPoints == b.researchPoints && a.men == b.men &&
          a.experience == b.experience && a.cost == b.cost && a.frontDefence == b.frontDefence &&
@@ -172,8 +164,11 @@ bool ScenarioSelection::ReadSection(FILE* file, Section* section, std::string* e
   }
   section->scenarioName.assign(name, static_cast<size_t>(length));
   // None chosen is empty; any other name must stay inside its folder.
-  if (!section->scenarioName.empty() && !IsPlainScenarioName(section->scenarioName)) {
-    *error = "scenario section: the scenario name is not a plain .sce file name";
+  // Only play-by-e-mail files carry the section; none chosen travels empty.
+  std::string reason;
+  if (!section->scenarioName.empty() &&
+      !IsPlainScenarioName(section->scenarioName, "data\\pbemscenario", &reason)) {
+    *error = "scenario section: " + reason;
     return false;
   }
 

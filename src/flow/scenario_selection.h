@@ -41,9 +41,6 @@ class ScenarioSelection {
   bool MatchesUnitDefinitions() const;
   bool MatchesMagicDefinitions() const;
 
-  // A file name of the scenario folder: "*.sce", no folder, drive or "..".
-  static bool IsPlainScenarioName(const std::string& name);
-
   std::string scenarioName;                          // file name in the scenario folder
   std::map<int, sp<Formation>> armyList;             // side 0's army, by catalogue id
   std::map<int, sp<CatalogueUnit>> unitDefinitions;  // by catalogue id

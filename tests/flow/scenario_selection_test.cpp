@@ -16,6 +16,7 @@
 #include "core/progress_mng.h"
 #include "flow/formation.h"
 #include "flow/formation_mng.h"
+#include "flow/load_mng.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 
@@ -374,8 +375,8 @@ TEST_F(ScenarioSelectionTest, TruncatedOrDamagedSectionsAreRefusedWithNoChange) 
 
 TEST_F(ScenarioSelectionTest, OnlyAPlainScenarioFileNameIsTaken) {
   const std::vector<unsigned char> good = Saved();
-  const char* refused[] = {"../x.sce", "a/b.sce",   "a\\b.sce", "C:x.sce",
-                           "..sce",    "fords.txt", ".sce",     "fo..sce"};
+  const char* refused[] = {"../x.sce",  "a/b.sce", "a\\b.sce", "C:x.sce",      "..sce",
+                           "fords.txt", ".sce",    "fo..sce",  "nosuchmap.sce"};
   for (const char* name : refused) {
     Selection()->scenarioName = name;
     std::vector<unsigned char> bad = Saved();
@@ -390,9 +391,9 @@ TEST_F(ScenarioSelectionTest, OnlyAPlainScenarioFileNameIsTaken) {
   bad = good;
   bad[13] = 'x';
   EXPECT_FALSE(LoadBytes(bad));
-  EXPECT_TRUE(ScenarioSelection::IsPlainScenarioName("fords.sce"));
-  EXPECT_TRUE(ScenarioSelection::IsPlainScenarioName(std::string(255, 'a') + ".sce"));
-  EXPECT_FALSE(ScenarioSelection::IsPlainScenarioName(std::string(256, 'a') + ".sce"));
+  EXPECT_TRUE(IsPlainScenarioFileName("fords.sce", nullptr));
+  EXPECT_TRUE(IsPlainScenarioFileName(std::string(255, 'a') + ".sce", nullptr));
+  EXPECT_FALSE(IsPlainScenarioFileName(std::string(256, 'a') + ".sce", nullptr));
   // None chosen yet travels as an empty name.
   Selection()->scenarioName.clear();
   const std::vector<unsigned char> none = Saved();
