@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/shell.h"
 #include "platform/platform.h"
 
 namespace vhtest {
@@ -41,6 +42,8 @@ void EnsureHeadless() {
     std::abort();
   }
   std::atexit(platform::End);
+  // As the game does at start-up: every file access returns here first.
+  if (baseDirectory.empty()) baseDirectory = platform::GetCurrentDir();
   started = true;
 }
 
