@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <vector>
 
 #include "ai/ai_mng.h"
 #include "battlefield/hex_geometry.h"
+#include "battlefield/los_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/move_mng.h"
@@ -58,6 +60,31 @@ Unit* TargetOf(Unit* unit) {
   return nullptr;
 }
 
+// Each unit the script left outside side 0's deployment area moves to the
+// area's hex with the fewest units, as a drop on the map does.
+void Deploy() {
+  MapChipMng* map = MapChipMng::GetInstance();
+  std::vector<MapChip*> area;
+  for (int x = 0; x < map->ColumnCount(); ++x) {
+    for (int y = 0; y < map->RowCount(); ++y) {
+      MapChip* hex = map->GetChip(x, y).Get();
+      if (hex != nullptr && hex->owner == 0) area.push_back(hex);
+    }
+  }
+  if (area.empty()) return;
+  for (const sp<Unit>& unit : UnitMng::GetInstance()->blueOnMap) {
+    if (!unit || unit->deployed != 0 || unit->IsPassenger() ||
+        (unit->hex != nullptr && unit->hex->owner == 0)) {
+      continue;
+    }
+    MapChip* emptiest = *std::min_element(area.begin(), area.end(), [](MapChip* a, MapChip* b) {
+      return a->units.size() < b->units.size();
+    });
+    LOSMng::GetInstance()->MoveSight(unit.Get(), unit->hex, emptiest);
+    unit->PlaceOnHex(emptiest);
+  }
+}
+
 }  // namespace
 
 bool BattleBusy() {
@@ -86,6 +113,7 @@ void StoryPlayer::Act(int frame) {
     FinishBattleIconObject().OnLeftClick(0, 0);
     finished = true;
   } else if (operation->deploying != 0) {
+    Deploy();
     FinishDeployIconObject().OnLeftClick(0, 0);
   } else if (operation->sideToMove == 0) {
     if (operation->phase != phaseSeen_) {
