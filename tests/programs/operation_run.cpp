@@ -3,15 +3,17 @@
 // straight to the operation's battle step, vhtest::StoryPlayer plays side 0
 // (each phase ended at once, or with --attack advancing on the objectives
 // side 0 does not own and firing) and the computer (AIMng) fights side 1.
-//   operation_run --operation N [--attack] --headless --frames 60000
+//   operation_run --operation N [--attack] [--expect EVENT]... --headless --frames 60000
 // It prints the phase each of the script's events fired in and the end. Exit 1
 // unless the opening and every event due by the phase reached fired at its
-// phase, every reinforcement due came, and the battle ended at its phase
+// phase, every event named by --expect fired (e.g. "the extension"), every
+// reinforcement due came, and the battle ended at its phase
 // limit with a grade whose finish led on (a win to the closing messages, a
 // defeat to the title), or operation 13 ended early to the title.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battlefield/unit.h"
@@ -77,7 +79,8 @@ void StartAtBattle(int number) {
 
 class Run {
  public:
-  Run(int number, bool attack) : number_(number), player_(attack) {}
+  Run(int number, bool attack, std::vector<std::string> expected)
+      : number_(number), player_(attack), expected_(std::move(expected)) {}
 
   // True once the run has reached its end.
   bool Frame(int frame) {
@@ -117,7 +120,7 @@ class Run {
     }
     // The finish has led on: the closing messages of a win or the title.
     const bool title = dynamic_cast<TitleSceneClass*>(SceneMng::GetInstance()->currentScene.Get());
-    if (player_.finished && settings->currentStep == script_Follow()) {
+    if (player_.finished && settings->currentStep == FollowUpStep()) {
       endedAt_ = "the closing messages";
       return true;
     }
@@ -147,7 +150,9 @@ class Run {
     const std::string expected = won ? "the closing messages" : "the title";
     if (!endedAt_.empty() && endedAt_ != expected) fault("the finish led to " + endedAt_);
     for (const Event& event : events_) {
-      const bool due = event.atPhase > 0 && event.atPhase <= lastPhase_ && !early;
+      // The early end takes the place of a table due in its own phase.
+      const bool due =
+          event.atPhase > 0 && (early ? event.atPhase < lastPhase_ : event.atPhase <= lastPhase_);
       if (due && event.firedAt != event.atPhase) {
         fault(std::string(event.name) + " fired in phase " + std::to_string(event.firedAt) +
               ", due in phase " + std::to_string(event.atPhase));
@@ -155,6 +160,11 @@ class Run {
       if (event.atPhase > 0 && event.firedAt > 0 && event.firedAt != event.atPhase) {
         fault(std::string(event.name) + " fired in phase " + std::to_string(event.firedAt));
       }
+    }
+    for (const std::string& name : expected_) {
+      bool fired = false;
+      for (const Event& event : events_) fired = fired || (name == event.name && event.firedAt > 0);
+      if (!fired) fault(name + " never fired");
     }
     if (reinforcementsLeft_ > 0) {
       fault(std::to_string(reinforcementsLeft_) + " reinforcements due never came");
@@ -169,7 +179,7 @@ class Run {
   }
 
  private:
-  int script_Follow() const {
+  int FollowUpStep() const {
     auto* story = dynamic_cast<StoryOperationClass*>(script_);
     return story != nullptr ? story->followUpStep : -1;
   }
@@ -194,6 +204,7 @@ class Run {
 
   int number_;
   vhtest::StoryPlayer player_;
+  std::vector<std::string> expected_;  // events that must fire in this run
   OperationClass* script_ = nullptr;
   std::vector<Event> events_;
   int phase_ = -1;
@@ -212,12 +223,16 @@ int main(int argc, char** argv) {
   std::string operationText;
   const bool given = vhtest::TakeFlag(&argc, argv, "--operation", &operationText);
   const bool attack = vhtest::TakeFlag(&argc, argv, "--attack");
+  std::vector<std::string> expected;
+  for (std::string name; vhtest::TakeFlag(&argc, argv, "--expect", &name);) {
+    expected.push_back(name);
+  }
   const int number = given ? std::atoi(operationText.c_str()) : 0;
   if (number < 1 || number > 13) {
     std::fprintf(stderr, "operation_run: --operation takes an operation 1 to 13\n");
     return 2;
   }
-  Run run(number, attack);
+  Run run(number, attack, expected);
   const int refused = vhtest::RunGameFrames(argc, argv, "operation_run",
                                             [&](int frame) { return run.Frame(frame); });
   if (refused >= 0) return refused;

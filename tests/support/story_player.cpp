@@ -60,10 +60,21 @@ Unit* TargetOf(Unit* unit) {
   return nullptr;
 }
 
+void Relocate(Unit* unit, MapChip* hex) {
+  LOSMng::GetInstance()->MoveSight(unit, unit->hex, hex);
+  unit->PlaceOnHex(hex);
+}
+
+bool Placeable(const Unit* unit) {
+  return unit->deployed == 0 && !unit->IsPassenger();
+}
+
 // Each unit the script left outside side 0's deployment area moves to the
-// area's hex with the fewest units, as a drop on the map does.
-void Deploy() {
+// area's hex with the fewest units, as a drop on the map does; a guarding
+// player first puts a unit on every objective of ours inside the area.
+void Deploy(bool guard) {
   MapChipMng* map = MapChipMng::GetInstance();
+  std::list<sp<Unit>>& units = UnitMng::GetInstance()->blueOnMap;
   std::vector<MapChip*> area;
   for (int x = 0; x < map->ColumnCount(); ++x) {
     for (int y = 0; y < map->RowCount(); ++y) {
@@ -72,16 +83,22 @@ void Deploy() {
     }
   }
   if (area.empty()) return;
-  for (const sp<Unit>& unit : UnitMng::GetInstance()->blueOnMap) {
-    if (!unit || unit->deployed != 0 || unit->IsPassenger() ||
-        (unit->hex != nullptr && unit->hex->owner == 0)) {
+  auto next = units.begin();
+  for (const sp<MapChip>& hex : map->objectives) {
+    if (!guard || !hex || hex->owner != 0 || !hex->objective || hex->objective->owner != 0 ||
+        !hex->units.empty()) {
       continue;
     }
-    MapChip* emptiest = *std::min_element(area.begin(), area.end(), [](MapChip* a, MapChip* b) {
-      return a->units.size() < b->units.size();
-    });
-    LOSMng::GetInstance()->MoveSight(unit.Get(), unit->hex, emptiest);
-    unit->PlaceOnHex(emptiest);
+    while (next != units.end() && !Placeable(next->Get())) ++next;
+    if (next == units.end()) break;
+    Relocate((next++)->Get(), hex.Get());
+  }
+  for (; next != units.end(); ++next) {
+    Unit* unit = next->Get();
+    if (!Placeable(unit) || (unit->hex != nullptr && unit->hex->owner == 0)) continue;
+    Relocate(unit, *std::min_element(area.begin(), area.end(), [](MapChip* a, MapChip* b) {
+               return a->units.size() < b->units.size();
+             }));
   }
 }
 
@@ -113,7 +130,7 @@ void StoryPlayer::Act(int frame) {
     FinishBattleIconObject().OnLeftClick(0, 0);
     finished = true;
   } else if (operation->deploying != 0) {
-    Deploy();
+    Deploy(attacking_);
     FinishDeployIconObject().OnLeftClick(0, 0);
   } else if (operation->sideToMove == 0) {
     if (operation->phase != phaseSeen_) {
