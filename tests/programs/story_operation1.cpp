@@ -24,9 +24,10 @@
 
 namespace {
 
-constexpr int kMessageStep = 7;    // operation 1's closing messages
-constexpr int kEventStep = 8;      // the scene after operation 1
-constexpr int kFormationStep = 9;  // before operation 2
+constexpr int kMessageStep = 7;       // operation 1's closing messages
+constexpr int kEventStep = 8;         // the scene after operation 1
+constexpr int kFormationStep = 9;     // before operation 2
+constexpr int kFormationLinger = 90;  // frames on the formation screen
 
 enum class Outcome { None, Formation, Title };
 
@@ -51,9 +52,10 @@ class Watch {
     if (settings->currentStep == kMessageStep) Report(frame, 3, "closing messages");
     if (settings->currentStep == kEventStep) Report(frame, 4, "event scene");
     if (settings->currentStep == kFormationStep && WindowMng::GetInstance()->formationWindow) {
-      Report(frame, 5, "formation screen before operation 2");
+      if (Report(frame, 5, "formation screen before operation 2")) formationFrame_ = frame;
       outcome = Outcome::Formation;
-      return true;
+      // A little longer on the screen, for a capture once it has faded in.
+      return frame >= formationFrame_ + kFormationLinger;
     }
     if (player.finished &&
         dynamic_cast<TitleSceneClass*>(SceneMng::GetInstance()->currentScene.Get())) {
@@ -73,6 +75,7 @@ class Watch {
   }
 
   bool reported_[7] = {};
+  int formationFrame_ = 0;
 };
 
 }  // namespace
