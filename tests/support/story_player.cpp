@@ -35,13 +35,14 @@ bool HasEnemy(const MapChip* hex) {
   return false;
 }
 
-// The objective side 0 does not own nearest the unit.
-MapChip* Goal(const Unit* unit) {
+// The objective side 0 does not own nearest the unit (or the hex `from`).
+MapChip* Goal(const Unit* unit, const MapChip* from = nullptr) {
+  if (from == nullptr) from = unit->hex;
   MapChip* best = nullptr;
   int bestDistance = INT_MAX;
   for (const sp<MapChip>& hex : MapChipMng::GetInstance()->objectives) {
     if (!hex || !hex->objective || hex->objective->owner == 0) continue;
-    const int d = GetHexDistance(unit->hex, hex.Get());
+    const int d = GetHexDistance(from, hex.Get());
     if (d < bestDistance) {
       bestDistance = d;
       best = hex.Get();
@@ -50,8 +51,18 @@ MapChip* Goal(const Unit* unit) {
   return best;
 }
 
+// Mage artillery (type codes 6 and 7) fires only by bombardment, which this
+// player leaves alone: a click on an enemy books nothing for it.
+bool IsMageArtillery(const Unit* unit) {
+  const int code = unit->GetTypeCode();
+  return code == 6 || code == 7;
+}
+
+// What a click on the first enemy in reach books.
 Unit* TargetOf(Unit* unit) {
-  if (unit->alive == 0 || unit->endFlag != 0 || unit->attackingFlag != 0) return nullptr;
+  if (unit->alive == 0 || unit->endFlag != 0 || unit->attackingFlag != 0 || IsMageArtillery(unit)) {
+    return nullptr;
+  }
   std::list<Unit*> enemies;
   UnitMng::GetInstance()->CollectVisibleEnemies(unit, &enemies);
   for (Unit* enemy : enemies) {
@@ -93,12 +104,21 @@ void Deploy(bool guard) {
     if (next == units.end()) break;
     Relocate((next++)->Get(), hex.Get());
   }
+  // A fighting player lines the rest up at the front of the area, one a hex
+  // nearest the objectives to take first.
   for (; next != units.end(); ++next) {
     Unit* unit = next->Get();
-    if (!Placeable(unit) || (unit->hex != nullptr && unit->hex->owner == 0)) continue;
-    Relocate(unit, *std::min_element(area.begin(), area.end(), [](MapChip* a, MapChip* b) {
-               return a->units.size() < b->units.size();
-             }));
+    if (!Placeable(unit) || (!guard && unit->hex != nullptr && unit->hex->owner == 0)) continue;
+    auto fewer = [unit, guard](MapChip* a, MapChip* b) {
+      if (a->units.size() != b->units.size() || !guard) return a->units.size() < b->units.size();
+      MapChip* goalA = Goal(unit, a);
+      MapChip* goalB = Goal(unit, b);
+      const int da = goalA != nullptr ? GetHexDistance(a, goalA) : 0;
+      const int db = goalB != nullptr ? GetHexDistance(b, goalB) : 0;
+      return da < db;
+    };
+    MapChip* hex = *std::min_element(area.begin(), area.end(), fewer);
+    if (hex != unit->hex) Relocate(unit, hex);
   }
 }
 
@@ -177,9 +197,10 @@ bool StoryPlayer::MoveNextUnit() {
   std::list<sp<Unit>>& units = UnitMng::GetInstance()->blueOnMap;
   while (unitIndex_ < units.size()) {
     Unit* unit = std::next(units.begin(), static_cast<long>(unitIndex_++))->Get();
-    // A unit on an objective side 0 holds stays to keep it.
+    // A unit on an objective side 0 holds stays to keep it; the mage
+    // artillery stays back.
     if (unit == nullptr || unit->hex == nullptr || unit->IsPassenger() || !unit->CanMove() ||
-        (unit->hex->objective && unit->hex->objective->owner == 0)) {
+        IsMageArtillery(unit) || (unit->hex->objective && unit->hex->objective->owner == 0)) {
       continue;
     }
     MapChip* goal = Goal(unit);

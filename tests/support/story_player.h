@@ -1,11 +1,10 @@
 // Side 0 of a story battle played by a test program, one step a frame, while
-// the computer (AIMng) fights side 1: it clicks through every message, ends
-// the deployment where the units stand and, on the result window, takes the
-// finish icon. A passive player ends each of its phases at once; an attacking
-// one first moves every unit toward the nearest objective side 0 does not
-// own (a unit with an enemy in reach stays and fires), then books the fire of
-// every unit that has a target and executes it, through the orders the map's
-// clicks give.
+// the computer (AIMng) fights side 1: it clicks through every message, moves
+// the units the script left outside the deployment area into it, ends the
+// deployment and, on the result window, takes the finish icon. A passive player ends each of its
+// phases at once; an attacking one first moves every unit toward the nearest objective side 0 does
+// not own (a unit with an enemy in reach stays and fires), then books the fire of every unit that
+// has a target and executes it, through the orders the map's clicks give.
 #pragma once
 
 #include <cstddef>
