@@ -103,7 +103,11 @@ int main(int argc, char** argv) {
   // A won battle (grade 1 to 3) must lead to the formation screen, a lost one to the title.
   const bool won = player.grade >= 1 && player.grade <= 3;
   const Outcome expected = won ? Outcome::Formation : Outcome::Title;
-  if (!player.finished || watch.outcome != expected) {
+  if (!player.finished) {
+    std::fprintf(stderr, "story_operation1: the battle never reached its result window\n");
+    return 1;
+  }
+  if (watch.outcome != expected) {
     std::fprintf(stderr, "story_operation1: the result did not lead to %s\n",
                  won ? "the formation screen of operation 2" : "the title");
     return 1;
