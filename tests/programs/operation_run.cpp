@@ -92,12 +92,14 @@ class Run {
       return false;
     }
     if (frame < kTakeOverFrame) return false;
-    OperationClass* script = operation->operation.Get();
-    if (script != nullptr && script_ != script && script->operationNumber == number_) {
+    // Held: the flags are read after the battle, when a later step may
+    // have replaced the script.
+    const sp<OperationClass> script = operation->operation;
+    if (script && !(script_ == script) && script->operationNumber == number_) {
       script_ = script;
-      events_ = EventsOf(script);
+      events_ = EventsOf(script.Get());
     }
-    if (script_ == nullptr) return false;
+    if (!script_) return false;
     if (operation->phase != phase_) {
       phase_ = operation->phase;
       if (phase_ == 1) CountReinforcements(&dueAtStart_);
@@ -138,7 +140,7 @@ class Run {
   std::string Faults() const {
     std::string faults;
     auto fault = [&faults](const std::string& text) { faults += text + "\n"; };
-    if (script_ == nullptr) return "the operation's script never started\n";
+    if (!script_) return "the operation's script never started\n";
     if (endedAt_.empty()) fault("the run did not reach its end");
     const bool early = EarlyEnd();
     if (!early && grade_ == 0) fault("no result window with a grade");
@@ -180,11 +182,11 @@ class Run {
 
  private:
   int FollowUpStep() const {
-    auto* story = dynamic_cast<StoryOperationClass*>(script_);
+    auto* story = dynamic_cast<StoryOperationClass*>(script_.Get());
     return story != nullptr ? story->followUpStep : -1;
   }
   bool EarlyEnd() const {
-    auto* op13 = dynamic_cast<Operation13Class*>(script_);
+    auto* op13 = dynamic_cast<Operation13Class*>(script_.Get());
     return op13 != nullptr && op13->earlyEndDone != 0;
   }
   static void CountReinforcements(int* count) {
@@ -205,7 +207,7 @@ class Run {
   int number_;
   vhtest::StoryPlayer player_;
   std::vector<std::string> expected_;  // events that must fire in this run
-  OperationClass* script_ = nullptr;
+  sp<OperationClass> script_;
   std::vector<Event> events_;
   int phase_ = -1;
   int grade_ = 0;
