@@ -185,7 +185,11 @@ void TurnEndIconObject::DrawHover(double scrollX, double scrollY, double originX
 }
 
 void TurnEndIconObject::OnLeftClick(double, double) {
-  if (!CombatMng::GetInstance()->bookedCombats.empty() || Operation()->battleFinished != 0) {
+  // The phase at the limit is the battle's end, not one to play: a click
+  // before its end is queued would run the battle past its limit forever.
+  const bool atLimit = Operation()->phaseLimit > 0 && Operation()->phase >= Operation()->phaseLimit;
+  if (!CombatMng::GetInstance()->bookedCombats.empty() || Operation()->battleFinished != 0 ||
+      atLimit) {
     Refuse();
     return;
   }

@@ -1,113 +1,119 @@
 // The story from the title through operation 1 to the formation screen of
 // operation 2. The script clicks STORY MODE, the introduction and the
 // pre-setting screen (tests/programs/story_operation1.script); from the first
-// battle step on this program plays side 0 as a player who does little: it
-// clicks through every message, ends the deployment where the units stand,
-// ends each of its phases with the turn-end icon, and on the result window
-// takes the finish icon. The computer (AIMng) fights side 1.
-//   story_operation1 --headless --frames 6000 --script tests/programs/story_operation1.script
-// It prints the frame of each stage it reaches; exit 0 once the formation
-// screen before operation 2 is up, 1 otherwise.
+// battle step on vhtest::StoryPlayer plays side 0 while the computer (AIMng)
+// fights side 1: a player who does little (each phase ended at once), or
+// with --attack one who advances on the village and fires at what it meets.
+//   story_operation1 [--attack] [--expect-win] --headless --frames 6000
+//     --script tests/programs/story_operation1.script
+// It prints the frame of each stage it reaches and the grade. Exit 0 once the
+// result has led where its grade says (the formation screen before operation
+// 2 after a win, the title after a defeat), 1 otherwise; with --expect-win
+// also 1 unless side 0 won.
 #include <cstdio>
-#include <string>
 
-#include "ai/ai_mng.h"
-#include "combat/combat_mng.h"
+#include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
 #include "core/shell.h"
 #include "flow/operation_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/game_run.h"
-#include "ui/icon_objects.h"
-#include "ui/window.h"
+#include "support/story_player.h"
 #include "ui/window_mng.h"
 
 namespace {
 
-constexpr int kFirstBattleStep = 4;
-constexpr int kArmyMusicStep = 6;  // the battle goes on after its messages
-constexpr int kFormationStep = 9;  // before operation 2
-constexpr int kClickEvery = 20;    // frames between the player's clicks
+constexpr int kMessageStep = 7;       // operation 1's closing messages
+constexpr int kEventStep = 8;         // the scene after operation 1
+constexpr int kFormationStep = 9;     // before operation 2
+constexpr int kFormationLinger = 90;  // frames on the formation screen
 
-// One of side 0's clicks for the frame, or none; true once the formation
-// screen before operation 2 is up.
 enum class Outcome { None, Formation, Title };
 
-class Player {
+// The stages of the run as they are reached; the outcome once it is known.
+class Watch {
  public:
   Outcome outcome = Outcome::None;
-  bool finished = false;  // the finish icon was taken on the result window
-  bool wonGrade = false;
 
-  bool Act(int frame) {
+  bool See(int frame, const vhtest::StoryPlayer& player) {
     GameSettingMng* settings = GameSettingMng::GetInstance();
-    WindowMng* windows = WindowMng::GetInstance();
-    if (settings->currentStep == kFormationStep && windows->formationWindow != nullptr) {
-      Report(frame, 5, "formation screen before operation 2");
-      outcome = Outcome::Formation;
-      return true;
+    OperationMng* operation = OperationMng::GetInstance();
+    if (operation->deploying != 0 && operation->operation) Report(frame, 0, "deployment");
+    if (operation->phase > 1) Report(frame, 1, "battle under way");
+    if (player.finished) {
+      if (Report(frame, 2, "result window")) {
+        const UnitMng* units = UnitMng::GetInstance();
+        std::printf("grade %d: scores %d to %d, value lost %.0f of %d to %.0f of %d\n",
+                    player.grade, operation->blueScore, operation->redScore, units->blueLost,
+                    units->blueTotal, units->redLost, units->redTotal);
+      }
     }
-    if (finished && dynamic_cast<TitleSceneClass*>(SceneMng::GetInstance()->currentScene.Get())) {
-      Report(frame, 4, "title: the campaign is lost");
+    if (settings->currentStep == kMessageStep) Report(frame, 3, "closing messages");
+    if (settings->currentStep == kEventStep) Report(frame, 4, "event scene");
+    if (settings->currentStep == kFormationStep && WindowMng::GetInstance()->formationWindow) {
+      if (Report(frame, 5, "formation screen before operation 2")) formationFrame_ = frame;
+      outcome = Outcome::Formation;
+      // A little longer on the screen, for a capture once it has faded in.
+      return frame >= formationFrame_ + kFormationLinger;
+    }
+    if (player.finished &&
+        dynamic_cast<TitleSceneClass*>(SceneMng::GetInstance()->currentScene.Get())) {
+      Report(frame, 6, "title: the campaign is lost");
       outcome = Outcome::Title;
       return true;
     }
-    if (settings->currentStep < kFirstBattleStep || frame < nextClick) return false;
-    OperationMng* operation = OperationMng::GetInstance();
-    if (windows->messageWindow != nullptr) {
-      windows->messageWindow->OnLeftClick(nullptr, 0, 0);
-    } else if ((settings->currentStep != kFirstBattleStep &&
-                settings->currentStep != kArmyMusicStep) ||
-               windows->menuWindow == nullptr) {
-      return false;
-    } else if (operation->battleFinished != 0) {
-      if (operation->grade == 0 || finished) return false;  // still counting, or taken
-      Report(frame, 3, "result window");
-      std::printf("grade %d\n", operation->grade);
-      FinishBattleIconObject().OnLeftClick(0, 0);
-      finished = true;
-      wonGrade = operation->grade < 4;
-    } else if (operation->deploying != 0) {
-      Report(frame, 0, "deployment");
-      FinishDeployIconObject().OnLeftClick(0, 0);
-    } else if (operation->sideToMove == 0 && AIMng::GetInstance()->active == 0 &&
-               CombatMng::GetInstance()->bookedCombats.empty() &&
-               !AIMng::GetInstance()->IsWaiting()) {
-      if (operation->phase > 1) Report(frame, 2, "computer's turn done");
-      std::printf("frame %d: phase %d ends\n", frame, operation->phase);
-      TurnEndIconObject().OnLeftClick(0, 0);
-    } else {
-      return false;
-    }
-    nextClick = frame + kClickEvery;
     return false;
   }
 
  private:
-  void Report(int frame, int stage, const char* what) {
-    if (reported[stage]) return;
-    reported[stage] = true;
+  bool Report(int frame, int stage, const char* what) {
+    if (reported_[stage]) return false;
+    reported_[stage] = true;
     std::printf("frame %d: %s\n", frame, what);
+    return true;
   }
 
-  int nextClick = 0;
-  bool reported[6] = {};
+  bool reported_[7] = {};
+  int formationFrame_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Player player;
-  const int refused = vhtest::RunGameFrames(argc, argv, "story_operation1",
-                                            [&](int frame) { return player.Act(frame); });
+  const bool attack = vhtest::TakeFlag(&argc, argv, "--attack");
+  const bool expectWin = vhtest::TakeFlag(&argc, argv, "--expect-win");
+  vhtest::StoryPlayer player(attack);
+  Watch watch;
+  int phase = 0;
+  const int refused = vhtest::RunGameFrames(argc, argv, "story_operation1", [&](int frame) {
+    // The quickest unit speed the options offer: the run's moves are many.
+    if (frame == 0) GameSettingMng::GetInstance()->unitSpeed = 3;
+    if (watch.See(frame, player)) return true;
+    player.Act(frame);
+    if (OperationMng::GetInstance()->phase != phase) {
+      phase = OperationMng::GetInstance()->phase;
+      std::printf("frame %d: phase %d\n", frame, phase);
+    }
+    return false;
+  });
   if (refused >= 0) return refused;
   ShutDown();
+  std::printf("side 0: %d moves, %d volleys booked\n", player.moves, player.volleys);
   // A won battle (grade 1 to 3) must lead to the formation screen, a lost one to the title.
-  const Outcome expected = player.wonGrade ? Outcome::Formation : Outcome::Title;
-  if (!player.finished || player.outcome != expected) {
+  const bool won = player.grade >= 1 && player.grade <= 3;
+  const Outcome expected = won ? Outcome::Formation : Outcome::Title;
+  if (!player.finished) {
+    std::fprintf(stderr, "story_operation1: the battle never reached its result window\n");
+    return 1;
+  }
+  if (watch.outcome != expected) {
     std::fprintf(stderr, "story_operation1: the result did not lead to %s\n",
-                 player.wonGrade ? "the formation screen of operation 2" : "the title");
+                 won ? "the formation screen of operation 2" : "the title");
+    return 1;
+  }
+  if (expectWin && !won) {
+    std::fprintf(stderr, "story_operation1: side 0 did not win (grade %d)\n", player.grade);
     return 1;
   }
   return 0;

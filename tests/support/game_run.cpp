@@ -1,6 +1,7 @@
 #include "support/game_run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/game_frame.h"
@@ -35,6 +36,21 @@ int RunGameFrames(int argc, char** argv, const char* program,
     RunGameFrame(progress, screen);
   }
   return -1;
+}
+
+bool TakeFlag(int* argc, char** argv, const char* flag, std::string* value) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strcmp(argv[i], flag) != 0) continue;
+    int taken = 1;
+    if (value != nullptr) {
+      *value = i + 1 < *argc ? argv[i + 1] : "";
+      if (i + 1 < *argc) taken = 2;
+    }
+    for (int j = i; j + taken <= *argc; ++j) argv[j] = argv[j + taken];
+    *argc -= taken;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vhtest

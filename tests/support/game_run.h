@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vhtest {
 
@@ -12,5 +13,10 @@ namespace vhtest {
 // After a run the caller reads the state it checks, then calls ShutDown.
 int RunGameFrames(int argc, char** argv, const char* program,
                   const std::function<bool(int frame)>& beforeFrame);
+
+// Takes a program's own flag out of argv before the layer reads the rest:
+// `flag` alone, or with the argument after it in *value when value is
+// given (empty when it is missing). True when the flag was there.
+bool TakeFlag(int* argc, char** argv, const char* flag, std::string* value = nullptr);
 
 }  // namespace vhtest

@@ -132,7 +132,10 @@ TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
       {"リプレイ", [] {}},  // no replay prepared
       {"戦闘終了", [&] { operation->battleFinished = 1; }},
       {"配置終了", [&] { operation->deploying = 1; }},  // no game mode: no valid deployment
+      // The last phase before its end is queued (operation 10 checks a frame first).
+      {"ターンエンド", [&] { operation->phaseLimit = operation->phase; }},
   };
+  const int limit = operation->phaseLimit;
   for (const Case& c : cases) {
     operation->battleFinished = 0;
     operation->deploying = 0;
@@ -146,6 +149,7 @@ TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
     ApplyQueue();
     EXPECT_EQ(operation->phase, phase) << c.caption;
   }
+  operation->phaseLimit = limit;
   combats->bookedCombats.clear();
   // After the battle the icon is hidden, but a click still reaches it.
   operation->battleFinished = 1;

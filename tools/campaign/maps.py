@@ -383,7 +383,9 @@ def s13():
     m.group(J_GUARD, 1, [(22, 8), (22, 14), (21, 11)], ASSAULT)
     m.group(J_CRUSH, 1, [(22, 5), (22, 17)], ASSAULT)
     m.group(J_DRAGON, 1, [(24, 6), (24, 16)], SHELL)
-    m.group(J_OWL, 1, [(23, 11)], SCOUT)
+    # A scout afoot: an owl (20 points) would fly over a stone in the first phase and
+    # end the campaign before the player could answer.
+    m.group(J_SCOUT, 1, [(23, 11)], SCOUT)
     m.group(J_BEAST, 1, [(25, 4), (25, 18), (25, 11)], ASSAULT, arrival=4)
     m.group(J_HEAVY, 1, [(25, 7), (25, 15)], ASSAULT, arrival=8)
     m.group(J_INF, 1, [(25, 2), (25, 9), (25, 13), (25, 20)], ASSAULT, arrival=10)
