@@ -95,6 +95,42 @@ TEST_F(DialogTest, OpenAnswersMustExistAndTakeTheFilterAsExtension) {
   EXPECT_EQ(path, "");
 }
 
+// Turn files lie in data/save/pbemsave, one folder below the load dialog's.
+TEST_F(DialogTest, OpenAnswersMayNameAFileInAFolderBelow) {
+  platform::FileDialog d;
+  d.filter = "*.sav";
+  d.defaultExt = d.filter;
+  d.initialDir = "data\\save";
+  d.mustExist = true;
+  const std::string folder = root_ + "/data/save/";
+  ASSERT_EQ(system(("mkdir -p '" + folder + "pbemsave' && touch '" + folder +
+                    "pbemsave/save1.sav' '" + root_ + "/data/x.sav'")
+                       .c_str()),
+            0);
+  struct Case {
+    const char* answer;
+    bool ok;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"pbemsave/save1.sav", true, folder + "pbemsave/save1.sav"},
+      {"pbemsave\\save1", true, folder + "pbemsave/save1.sav"},
+      {"pbemsave/../../x.sav", false, ""},
+      {"../x.sav", false, ""},
+      {"pbemsave//save1.sav", false, ""},
+      {"pbemsave/", false, ""},
+      {"/pbemsave/save1.sav", false, ""},
+      {"c:/pbemsave/save1.sav", false, ""},
+      {"pbemsave/save9.sav", false, ""},  // must exist
+  };
+  for (const Case& c : cases) {
+    Answer(c.answer);
+    std::string path = "stale";
+    EXPECT_EQ(platform::RunOpenDialog(d, &path), c.ok) << c.answer;
+    EXPECT_EQ(path, c.path) << c.answer;
+  }
+}
+
 TEST(MessageBox, HeadlessGoesToStandardError) {
   vhtest::EnsureHeadless();
   testing::internal::CaptureStderr();
