@@ -28,6 +28,7 @@
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/move_mng.h"
+#include "battlefield/objective_hex.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
@@ -102,12 +103,12 @@ bool TypePassword(const char* password) {
 void AppendUnit(std::string* out, const Unit& u) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "unit %d side %d hex %d,%d men %d facing %.3f spot %.3f flags %d %d %d %d %d "
-                "%d deployed %d\n",
+                "unit %d side %d hex %d,%d men %d facing %.3f spot %.3f suppression %.3f loss "
+                "%.3f flags %d %d %d %d %d %d deployed %d\n",
                 u.id, u.side, u.hex != nullptr ? static_cast<int>(u.hex->column) : -1,
                 u.hex != nullptr ? static_cast<int>(u.hex->row) : -1, u.men, u.facing,
-                u.searchPoint, u.attackingFlag, u.endFlag, u.alive, u.effective, u.retreated,
-                u.entrenchment, u.deployed);
+                u.searchPoint, u.suppression, u.lossRate, u.attackingFlag, u.endFlag, u.alive,
+                u.effective, u.retreated, u.entrenchment, u.deployed);
   *out += line;
 }
 
@@ -127,8 +128,9 @@ std::string Digest() {
   out += line;
   for (const sp<MapChip>& hex : MapChipMng::GetInstance()->grid) {
     if (hex == nullptr || hex->objective == nullptr) continue;
-    std::snprintf(line, sizeof line, "objective %d,%d owner %d\n", static_cast<int>(hex->column),
-                  static_cast<int>(hex->row), hex->owner);
+    std::snprintf(line, sizeof line, "objective %d,%d owner %d lost %d hex owner %d\n",
+                  static_cast<int>(hex->column), static_cast<int>(hex->row), hex->objective->owner,
+                  hex->objective->lost, hex->owner);
     out += line;
   }
   return out;
@@ -466,7 +468,8 @@ int main(int argc, char** argv) {
   const int side = PlayerMng::GetInstance()->side;
   ShutDown();
   if (player.failure.empty() && !player.done) player.failure = "the part did not reach its end";
-  if (role == "play" && digest.empty()) player.failure = "the phase wrote no turn file";
+  if (role == "play" && digest.empty() && player.failure.empty())
+    player.failure = "the phase wrote no turn file";
   std::printf("%s: local side %d, %s\n", role.c_str(), side,
               player.failure.empty() ? "done" : player.failure.c_str());
   if (!player.failure.empty()) {
