@@ -132,6 +132,10 @@ class Chooser {
     std::string folder = d.initialDir.empty() ? std::string(".") : d.initialDir;
     std::string filter = d.filter.empty() ? std::string("*") : d.filter;
     names_ = ListFiles((folder + "/" + filter).c_str());
+    if (!save) {  // an open dialog reaches one folder down
+      std::vector<std::string> below = ListFilesBelow((folder + "/" + filter).c_str());
+      names_.insert(names_.end(), below.begin(), below.end());
+    }
     font_ = CreateFont("", 16, -1);
   }
   ~Chooser() { DeleteFont(font_); }

@@ -264,6 +264,24 @@ std::vector<std::string> ListFiles(const char* pattern) {
   return names;
 }
 
+std::vector<std::string> ListFilesBelow(const char* pattern) {
+  std::vector<std::string> names;
+  if (pattern == nullptr) return names;
+  std::string sjis = pattern;
+  size_t cut = LastSeparator(sjis);
+  std::string dirPart = cut == std::string::npos ? "" : sjis.substr(0, cut + 1);
+  std::string namePart = cut == std::string::npos ? sjis : sjis.substr(cut + 1);
+  std::string hostDir = ResolveGamePath(dirPart);
+  for (const std::string& folder : DirEntries(hostDir)) {
+    if (!IsDir(hostDir + "/" + folder)) continue;
+    const std::string sub = Utf8ToSjis(folder);
+    for (const std::string& name : ListFiles((dirPart + sub + "/" + namePart).c_str()))
+      names.push_back(sub + "/" + name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 int FileOpenForLines(const char* path) {
   FILE* f = OpenFile(path, "rb");
   if (f == nullptr) return -1;
