@@ -13,17 +13,18 @@
 //   watch   loads, the password, watches the replay and stops.
 // With VH_PBEM_WRONG the other side's password is typed first: the window
 // must stay. The state digest is written right after a load (before the
-// password) to VH_PBEM_DIGEST_IN and, in play, as the battle goes into the
-// turn file to VH_PBEM_DIGEST_OUT; the driver compares them. VH_PBEM_CAPTURE
-// is a PNG path with %s, made "move" and "shot" during the replay.
+// password) to VH_PBEM_DIGEST_IN and, in deploy and play, as the battle goes
+// into the turn file to VH_PBEM_DIGEST_OUT; the driver compares them.
+// VH_PBEM_CAPTURE is a PNG path with %s, made "move" and "shot" during the
+// replay.
 //   VH_PBEM_ROLE=setup pbem_exchange --headless --frames 4000 --script setup.script
 // Exit 0 when the part did all it must, 1 otherwise (the reason on stderr).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
@@ -457,7 +458,8 @@ int main(int argc, char** argv) {
   std::string digest;
   const int refused = vhtest::RunGameFrames(argc, argv, "pbem_exchange", [&](int frame) {
     // The battle as it goes into the turn file: the first frame of the save.
-    if (role == "play" && digest.empty() && SaveMng::GetInstance()->saving != 0) {
+    if ((role == "play" || role == "deploy") && digest.empty() &&
+        SaveMng::GetInstance()->saving != 0) {
       digest = Digest();
       WriteDigest("VH_PBEM_DIGEST_OUT", digest);
     }
@@ -468,7 +470,7 @@ int main(int argc, char** argv) {
   const int side = PlayerMng::GetInstance()->side;
   ShutDown();
   if (player.failure.empty() && !player.done) player.failure = "the part did not reach its end";
-  if (role == "play" && digest.empty() && player.failure.empty())
+  if ((role == "play" || role == "deploy") && digest.empty() && player.failure.empty())
     player.failure = "the phase wrote no turn file";
   std::printf("%s: local side %d, %s\n", role.c_str(), side,
               player.failure.empty() ? "done" : player.failure.c_str());

@@ -62,6 +62,7 @@ turn 2 8
 # has fired after a replayed move came into the watcher's sight; the other
 # side watches that last phase and stops.
 run p1 play pbemsave/save2.sav VH_PBEM_WRONG=1
+same b1 p1
 turn 3 8
 phase=1
 until grep -q "books fire" "$base/p$phase.log" && grep -q "move in sight" "$base"/p*.log; do
