@@ -2,8 +2,10 @@
 // here, so the layer draws its own modal chooser over the back buffer and
 // runs its own small loop; headless, the script gives the answers.
 //
-// A chosen name is a plain file name inside the dialog's folder: no folder
-// parts, no "..", no absolute path, so a dialog never points outside it.
+// A chosen name is a plain file name inside the dialog's folder; a file to
+// open may also lie in a folder below it ("pbemsave/save1.sav": turn files
+// lie one folder down from the saves). No "..", no absolute path, so a
+// dialog never points outside its folder.
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -80,9 +82,30 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// Plain names joined by '/' or '\\' (Shift-JIS aware); made '/'-separated.
+bool SafeRelativePath(std::string* name) {
+  constexpr int kMaxDepth = 4;
+  std::string part, joined;
+  int parts = 0;
+  const std::string& s = *name;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    const unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : '/';
+    if (c == '/' || c == '\\') {
+      if (!SafeName(part) || ++parts > kMaxDepth) return false;
+      joined += (joined.empty() ? "" : "/") + part;
+      part.clear();
+      continue;
+    }
+    part += static_cast<char>(c);
+    if (IsSjisLead(c) && i + 1 < s.size()) part += s[++i];
+  }
+  *name = joined;
+  return true;
+}
+
 // A typed or chosen name as the dialog's path; false when it is refused.
 bool Complete(const FileDialog& d, bool save, std::string name, std::string* path) {
-  if (!SafeName(name)) {
+  if (save ? !SafeName(name) : !SafeRelativePath(&name)) {
     fprintf(stderr, "file dialog: refused the name \"%s\"\n", SjisToUtf8(name).c_str());
     return false;
   }
@@ -109,6 +132,10 @@ class Chooser {
     std::string folder = d.initialDir.empty() ? std::string(".") : d.initialDir;
     std::string filter = d.filter.empty() ? std::string("*") : d.filter;
     names_ = ListFiles((folder + "/" + filter).c_str());
+    if (!save) {  // an open dialog reaches one folder down
+      std::vector<std::string> below = ListFilesBelow((folder + "/" + filter).c_str());
+      names_.insert(names_.end(), below.begin(), below.end());
+    }
     font_ = CreateFont("", 16, -1);
   }
   ~Chooser() { DeleteFont(font_); }

@@ -247,18 +247,44 @@ bool MakeDir(const char* path) {
   return errno == EEXIST && IsDir(host);
 }
 
+namespace {
+
+// A pattern's folder part ("" or ending in its separator) and name part.
+void SplitPattern(const std::string& sjis, std::string* dirPart, std::string* namePart) {
+  const size_t cut = LastSeparator(sjis);
+  *dirPart = cut == std::string::npos ? "" : sjis.substr(0, cut + 1);
+  *namePart = cut == std::string::npos ? sjis : sjis.substr(cut + 1);
+}
+
+}  // namespace
+
 std::vector<std::string> ListFiles(const char* pattern) {
   std::vector<std::string> names;
   if (pattern == nullptr) return names;
-  std::string sjis = pattern;
-  size_t cut = LastSeparator(sjis);
-  std::string dirPart = cut == std::string::npos ? "" : sjis.substr(0, cut + 1);
-  std::string namePart = SjisToUtf8(cut == std::string::npos ? sjis : sjis.substr(cut + 1));
+  std::string dirPart, namePart;
+  SplitPattern(pattern, &dirPart, &namePart);
+  const std::string wildcard = SjisToUtf8(namePart);
   std::string hostDir = ResolveGamePath(dirPart);
   for (const std::string& entry : DirEntries(hostDir)) {
-    if (!WildMatch(namePart.c_str(), entry.c_str())) continue;
+    if (!WildMatch(wildcard.c_str(), entry.c_str())) continue;
     if (!IsRegular(hostDir + "/" + entry)) continue;
     names.push_back(Utf8ToSjis(entry));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ListFilesBelow(const char* pattern) {
+  std::vector<std::string> names;
+  if (pattern == nullptr) return names;
+  std::string dirPart, namePart;
+  SplitPattern(pattern, &dirPart, &namePart);
+  const std::string hostDir = ResolveGamePath(dirPart);
+  for (const std::string& folder : DirEntries(hostDir)) {
+    if (!IsDir(hostDir + "/" + folder)) continue;
+    const std::string sub = Utf8ToSjis(folder);
+    for (const std::string& name : ListFiles((dirPart + sub + "/" + namePart).c_str()))
+      names.push_back(sub + "/" + name);
   }
   std::sort(names.begin(), names.end());
   return names;

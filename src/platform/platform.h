@@ -218,6 +218,9 @@ bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size,
 // Names (not paths) in the folder of `pattern` matching its "*.ext" part,
 // sorted byte-wise.
 std::vector<std::string> ListFiles(const char* pattern);
+// The same one folder down: "folder/name" for each match in each folder
+// inside the pattern's folder, sorted byte-wise (turn files lie below saves).
+std::vector<std::string> ListFilesBelow(const char* pattern);
 
 // The line reader of the tables.
 int FileOpenForLines(const char* path);

@@ -39,6 +39,22 @@ class DialogTest : public testing::Test {
     ASSERT_TRUE(platform::detail::LoadScriptText("0 dialog " + text + "\n", &error)) << error;
     platform::detail::ApplyScript(platform::FrameCount());
   }
+  struct Case {
+    const char* answer;
+    bool ok;
+    std::string path;
+  };
+  // Each answer through the dialog: taken or refused, and the path it gives.
+  template <size_t N>
+  void ExpectAnswers(const platform::FileDialog& d, bool save, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      Answer(c.answer);
+      std::string path = "stale";
+      EXPECT_EQ(save ? platform::RunSaveDialog(d, &path) : platform::RunOpenDialog(d, &path), c.ok)
+          << c.answer;
+      EXPECT_EQ(path, c.path) << c.answer;
+    }
+  }
   std::string saved_, root_;
 };
 
@@ -49,11 +65,6 @@ TEST_F(DialogTest, SaveAnswersStayPlainNamesInsideTheFolder) {
   d.defaultExt = "sav";
   d.overwritePrompt = true;
   const std::string folder = root_ + "/data/save/";
-  struct Case {
-    const char* answer;
-    bool ok;
-    std::string path;
-  };
   const Case cases[] = {
       {"slot1", true, folder + "slot1.sav"},
       {"slot2.dat", true, folder + "slot2.dat"},
@@ -67,12 +78,7 @@ TEST_F(DialogTest, SaveAnswersStayPlainNamesInsideTheFolder) {
       {"/etc/passwd", false, ""},
       {"c:x.sav", false, ""},
   };
-  for (const Case& c : cases) {
-    Answer(c.answer);
-    std::string path = "stale";
-    EXPECT_EQ(platform::RunSaveDialog(d, &path), c.ok) << c.answer;
-    EXPECT_EQ(path, c.path) << c.answer;
-  }
+  ExpectAnswers(d, true, cases);
   std::string path;
   EXPECT_FALSE(platform::RunSaveDialog(d, &path));  // no answer due: cancelled
 }
@@ -93,6 +99,32 @@ TEST_F(DialogTest, OpenAnswersMustExistAndTakeTheFilterAsExtension) {
   Answer("missing.sav");
   EXPECT_FALSE(platform::RunOpenDialog(d, &path));
   EXPECT_EQ(path, "");
+}
+
+// Turn files lie in data/save/pbemsave, one folder below the load dialog's.
+TEST_F(DialogTest, OpenAnswersMayNameAFileInAFolderBelow) {
+  platform::FileDialog d;
+  d.filter = "*.sav";
+  d.defaultExt = d.filter;
+  d.initialDir = "data\\save";
+  d.mustExist = true;
+  const std::string folder = root_ + "/data/save/";
+  ASSERT_EQ(system(("mkdir -p '" + folder + "pbemsave' && touch '" + folder +
+                    "pbemsave/save1.sav' '" + root_ + "/data/x.sav'")
+                       .c_str()),
+            0);
+  const Case cases[] = {
+      {"pbemsave/save1.sav", true, folder + "pbemsave/save1.sav"},
+      {"pbemsave\\save1", true, folder + "pbemsave/save1.sav"},
+      {"pbemsave/../../x.sav", false, ""},
+      {"../x.sav", false, ""},
+      {"pbemsave//save1.sav", false, ""},
+      {"pbemsave/", false, ""},
+      {"/pbemsave/save1.sav", false, ""},
+      {"c:/pbemsave/save1.sav", false, ""},
+      {"pbemsave/save9.sav", false, ""},  // must exist
+  };
+  ExpectAnswers(d, false, cases);
 }
 
 TEST(MessageBox, HeadlessGoesToStandardError) {

@@ -53,6 +53,15 @@ TEST_F(Files, ListingMatchesThePatternIgnoringCaseAndSortsByteWise) {
   EXPECT_EQ(platform::ListFiles("save\\*.sav"),
             (std::vector<std::string>{"10.sav", "2.sav", "地図.sav"}));  // names in Shift-JIS
   EXPECT_TRUE(platform::ListFiles("missing/*.sav").empty());
+  // One folder down, as the load dialog lists the turn files under the saves.
+  ASSERT_EQ(mkdir((root_ + "/Save/pbemsave").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((root_ + "/Save/pbemsave/deeper").c_str(), 0755), 0);
+  Write("Save/pbemsave/save1.sav", "");
+  Write("Save/pbemsave/note.txt", "");
+  Write("Save/pbemsave/deeper/x.sav", "");
+  EXPECT_EQ(platform::ListFilesBelow("save\\*.sav"),
+            std::vector<std::string>{"pbemsave/save1.sav"});
+  EXPECT_TRUE(platform::ListFilesBelow("missing/*.sav").empty());
 }
 
 TEST_F(Files, PathsTakeBackslashesAndFallBackToCaseInsensitiveNames) {
