@@ -120,8 +120,8 @@ class Unit {
 
   // State changes.
   void SetEndFlag(uint8_t value);
-  // Minimal for the mine orders: finishes the unit for the phase (the map
-  // view's part comes with the unit's own work).
+  // Finishes the unit for the phase (a mine laid or lifted, and the like);
+  // the map view lets go of it.
   void EndAction();
   void SetAlerted() { alerted = 1; }
   void SetDrawOffset(double x, double y);
