@@ -25,6 +25,7 @@
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "platform/platform.h"
+#include "support/battle_field.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 #include "ui/window_mng.h"
@@ -45,20 +46,7 @@ class UnitActions : public vhtest::BattleTest {
     operation->sideToMove = 0;
     ResetCombats();
     ProgressMng::GetInstance()->mainQueue.clear();
-    for (double& f : TopographyMng::GetInstance()->terrainFactor) f = 1.0;
-    MapChipMng* map = MapChipMng::GetInstance();
-    map->columns = kSize;
-    map->rows = kSize;
-    for (int x = 0; x < kSize; ++x) {
-      for (int y = 0; y < kSize; ++y) {
-        sp<MapChip>& chip = map->grid[HexIndex(x, y)];
-        chip.Reset(new MapChip);
-        chip->column = x;
-        chip->row = y;
-        chip->visibility.Fill();
-      }
-    }
-    LOSMng::GetInstance()->Clear();
+    vhtest::MakeOpenGrid(kSize);
     rifle = Weapon(1, 10, 20, 4, 10, 100);
   }
   void TearDown() override {

@@ -102,20 +102,7 @@ class CombatField : public BattleTest {
     operation->sideToMove = 0;
     GameSettingMng::GetInstance()->shotSpeed = 0;
     GameSettingMng::GetInstance()->resultFrames = 30;
-    for (double& f : TopographyMng::GetInstance()->terrainFactor) f = 1.0;
-    MapChipMng* map = MapChipMng::GetInstance();
-    map->columns = kSize;
-    map->rows = kSize;
-    for (int x = 0; x < kSize; ++x) {
-      for (int y = 0; y < kSize; ++y) {
-        sp<MapChip>& chip = map->grid[HexIndex(x, y)];
-        chip.Reset(new MapChip);
-        chip->column = x;
-        chip->row = y;
-        chip->visibility.Fill();
-      }
-    }
-    LOSMng::GetInstance()->Clear();
+    vhtest::MakeOpenGrid(kSize);
   }
   void TearDown() override {
     OperationMng::GetInstance()->deploying = 1;

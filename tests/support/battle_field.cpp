@@ -7,10 +7,12 @@
 
 #include "battlefield/catalogue_unit.h"
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/hex_geometry.h"
 #include "battlefield/los_mng.h"
 #include "battlefield/magic_mng.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
+#include "battlefield/topography_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "core/loading_mng.h"
@@ -140,6 +142,23 @@ bool LoadBattleField(const std::string& text, std::string* error) {
     }
   }
   return true;
+}
+
+void MakeOpenGrid(int size) {
+  for (double& f : TopographyMng::GetInstance()->terrainFactor) f = 1.0;
+  MapChipMng* map = MapChipMng::GetInstance();
+  map->columns = size;
+  map->rows = size;
+  for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < size; ++y) {
+      sp<MapChip>& chip = map->grid[HexIndex(x, y)];
+      chip.Reset(new MapChip);
+      chip->column = x;
+      chip->row = y;
+      chip->visibility.Fill();
+    }
+  }
+  LOSMng::GetInstance()->Clear();
 }
 
 void MakeLargeField(int columns, int rows, int perSide, int sightRange) {

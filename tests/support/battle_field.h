@@ -22,6 +22,9 @@ bool LoadBattleField(const std::string& text, std::string* error);
 // A grid of the parsed scenario's hexes, with their sight tables and the
 // objectives listed; the units and sight are left as they are.
 void FillGrid(const scenario::Scenario& s);
+// A square of size x size fresh hexes that see the whole grid, every terrain
+// factor 1, sight counters cleared.
+void MakeOpenGrid(int size);
 // A generated field of columns x rows hexes of mixed terrain, each seeing
 // the hexes within `sightRange`, with `perSide` units a side and mist.
 void MakeLargeField(int columns, int rows, int perSide, int sightRange);
