@@ -235,10 +235,9 @@ Log* LoadLogClass(int kind) {
 
 LogList::~LogList() = default;
 
-bool LogList::Load(FILE* file, bool refuseUnknown) {
+bool LogList::Load(FILE* file) {
   std::vector<SavedLogPiece> saved;
   if (!ReadSavedLogLine(file, &saved)) return false;
-  if (refuseUnknown && !SavedLogKindsKnown(saved)) return false;
   pieces = MakeSavedLogLine(saved)->pieces;
   return true;
 }

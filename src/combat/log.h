@@ -97,9 +97,8 @@ class LogList {
  public:
   virtual ~LogList();
   // Reads the piece count and the pieces; false when the file ends early.
-  // An unknown kind is fatal unless `refuseUnknown`, which refuses the line
-  // (a received turn file must not end the game).
-  bool Load(FILE* file, bool refuseUnknown = false);
+  // A piece of an unknown kind is reported and dropped.
+  bool Load(FILE* file);
   void Save(FILE* file) const;
 
   std::list<sp<Log>> pieces;
