@@ -1,0 +1,379 @@
+#include "support/hand_player.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "battlefield/map_chip.h"
+#include "core/game_setting_mng.h"
+#include "media/screen_mng.h"
+#include "platform/platform.h"
+#include "ui/icon_objects.h"
+#include "ui/map_chip_object.h"
+#include "ui/object.h"
+#include "ui/popup_windows.h"
+#include "ui/replay_window.h"
+#include "ui/window.h"
+#include "ui/window_mng.h"
+
+namespace vhtest {
+
+namespace {
+
+constexpr int kPressFrames = 2;   // a mouse's press lasts a frame or two
+constexpr int kSettleFrames = 3;  // for the click's effects to run
+constexpr int kHexMargin = 18;    // a hex this far inside the view is clear of its edge
+constexpr int kMostScrolls = 4;   // edge scrolls tried to bring one hex on screen
+
+WindowMng* Windows() {
+  return WindowMng::GetInstance();
+}
+
+std::string Shown(const std::string& sjis) {
+  return platform::SjisToUtf8(sjis);
+}
+
+// Every element of a panel, its elements' elements too, until `found` says so.
+bool Walk(const Object* element, int depth, const std::function<bool(Object*)>& found) {
+  for (const sp<Object>& child : element->children) {
+    if (!child) continue;
+    if (found(child.Get())) return true;
+    if (depth < 4 && Walk(child.Get(), depth + 1, found)) return true;
+  }
+  return false;
+}
+
+// The topmost panel's element that `matches`, and its panel.
+Object* FindOnScreen(const std::function<bool(Object*)>& matches, Window** panel) {
+  std::list<sp<Window>> windows = Windows()->windows;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    Window* window = it->Get();
+    if (window == nullptr) continue;
+    Object* hit = nullptr;
+    auto test = [&](Object* element) {
+      if (element->active == 0 || element->width <= 0 || element->height <= 0 ||
+          !matches(element)) {
+        return false;
+      }
+      hit = element;
+      return true;
+    };
+    for (const sp<Object>& child : window->children) {
+      if (!child) continue;
+      if (test(child.Get()) || Walk(child.Get(), 0, test)) break;
+    }
+    if (hit != nullptr) {
+      *panel = window;
+      return hit;
+    }
+  }
+  return nullptr;
+}
+
+Object* FindIcon(const std::string& caption, Window** panel) {
+  return FindOnScreen(
+      [&caption](Object* element) {
+        auto* icon = dynamic_cast<IconButtonObject*>(element);
+        return icon != nullptr && caption == icon->Caption();
+      },
+      panel);
+}
+
+Object* FindText(const std::string& text, Window** panel) {
+  return FindOnScreen(
+      [&text](Object* element) {
+        return dynamic_cast<IconButtonObject*>(element) == nullptr && element->text == text;
+      },
+      panel);
+}
+
+std::string HexName(const MapChip* hex) {
+  return "(" + std::to_string(static_cast<int>(hex->column)) + "," +
+         std::to_string(static_cast<int>(hex->row)) + ")";
+}
+
+bool Inside(const Window* window, int x, int y) {
+  return window->width > 0 && window->height > 0 && x >= window->x &&
+         x < window->x + window->width && y >= window->y && y < window->y + window->height;
+}
+
+}  // namespace
+
+bool HandPlayer::Ready(int frame) {
+  frame_ = frame;
+  if (failed() || frame < readyAt_) return false;
+  if (pending_ == Pending::Hover) {
+    pending_ = Pending::None;
+    Press();
+    return false;
+  }
+  if (pending_ == Pending::Scroll) {
+    pending_ = Pending::None;
+    const MapChip* hex = scrollHex_;
+    scrollHex_ = nullptr;
+    if (right_) {
+      RightClickHex(hex);
+    } else {
+      ClickHex(hex, shift_);
+    }
+    return false;
+  }
+  scrolls_ = 0;
+  return true;
+}
+
+void HandPlayer::Queue(int offset, const std::string& event) {
+  std::string error;
+  if (!platform::QueueScriptedInput(std::to_string(frame_ + offset) + " " + event, &error)) {
+    Fail("the player's own input was refused: " + error);
+  }
+}
+
+void HandPlayer::PointAt(int x, int y, Object* target, Window* window, const std::string& what) {
+  Queue(1, "move " + std::to_string(x) + " " + std::to_string(y));
+  target_ = ObserveOwned(target);
+  targetRaw_ = target;
+  window_ = window;
+  what_ = what;
+  pending_ = Pending::Hover;
+  readyAt_ = frame_ + 2;  // the move arrives, the next frame finds what lies under it
+}
+
+// The press, once the mouse is over the thing a person would click.
+void HandPlayer::Press() {
+  WindowMng* windows = Windows();
+  const bool overPanel = window_ == nullptr || windows->GetHoverWindow() == window_;
+  const bool overTarget = targetRaw_ == nullptr || windows->GetHoverObject() == targetRaw_;
+  if (!overPanel || !overTarget || (targetRaw_ != nullptr && target_.Get() == nullptr)) {
+    Fail(what_ + " is not under the mouse: something else is drawn over it");
+    return;
+  }
+  const char* button = right_ ? "right" : "left";
+  if (shift_) Queue(1, "key down LSHIFT");
+  Queue(1, std::string("down ") + button);
+  Queue(1 + kPressFrames, std::string("up ") + button);
+  if (shift_) Queue(2 + kPressFrames, "key up LSHIFT");
+  readyAt_ = frame_ + 2 + kPressFrames + kSettleFrames;
+  ++clicks_;
+}
+
+bool HandPlayer::ClickIcon(const std::string& caption) {
+  Window* panel = nullptr;
+  Object* icon = FindIcon(caption, &panel);
+  if (icon == nullptr) {
+    Fail("the icon \"" + Shown(caption) + "\" is not on screen");
+    return false;
+  }
+  right_ = shift_ = false;
+  PointAt(static_cast<int>(panel->x + icon->x + icon->width / 2),
+          static_cast<int>(panel->y + icon->y + icon->height / 2), icon, panel,
+          "the icon \"" + Shown(caption) + "\"");
+  return true;
+}
+
+bool HandPlayer::ClickText(const std::string& text) {
+  Window* panel = nullptr;
+  Object* element = FindText(text, &panel);
+  if (element == nullptr) {
+    Fail("\"" + Shown(text) + "\" is not on screen");
+    return false;
+  }
+  right_ = shift_ = false;
+  PointAt(static_cast<int>(panel->x + element->x + element->width / 2),
+          static_cast<int>(panel->y + element->y + element->height / 2), element, panel,
+          "\"" + Shown(text) + "\"");
+  return true;
+}
+
+bool HandPlayer::ClickListedUnit(const Unit* unit) {
+  Window* list = Windows()->stackWindow;
+  if (list == nullptr) {
+    Fail("no unit list is open");
+    return false;
+  }
+  for (size_t i = 1; i < list->children.size(); ++i) {
+    Object* picture = list->children[i].Get();
+    if (picture == nullptr || picture->unit != unit) continue;
+    right_ = shift_ = false;
+    PointAt(static_cast<int>(list->x + picture->x + picture->width / 2),
+            static_cast<int>(list->y + picture->y + picture->height / 2), picture, list,
+            "the unit's picture in the unit list");
+    return true;
+  }
+  Fail("the unit list does not show the unit");
+  return false;
+}
+
+bool HandPlayer::HexOnView(const MapChip* hex, int* x, int* y) const {
+  const MapChipObject* cell = hex->GetMapChipObject();
+  const Window* view = Windows()->hexWindow;
+  if (cell == nullptr || view == nullptr) return false;
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  *x = static_cast<int>(cell->x) - static_cast<int>(screen->scrollX);
+  *y = static_cast<int>(cell->y) - static_cast<int>(screen->scrollY);
+  if (*x < view->x + kHexMargin || *x >= view->x + view->width - kHexMargin ||
+      *y < view->y + kHexMargin || *y >= view->y + view->height - kHexMargin) {
+    return false;
+  }
+  // The panels over the map: the menu, the log, the minimap, pop-ups.
+  bool above = false;
+  for (const sp<Window>& window : Windows()->windows) {
+    if (window.Get() == view) {
+      above = true;
+      continue;
+    }
+    if (!above || !window || window.Get() == Windows()->replayWindow) continue;
+    if (dynamic_cast<MiniMapWindow*>(window.Get()) && Windows()->minimapShown == 0) continue;
+    for (int dx : {-kHexMargin, 0, kHexMargin}) {
+      for (int dy : {-kHexMargin, 0, kHexMargin}) {
+        if (Inside(window.Get(), *x + dx, *y + dy)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Scrolls the map with the mouse at the screen's edge, as far as brings the
+// hex to the middle of the view's upper part; false when no edge can move it.
+bool HandPlayer::ScrollToward(const MapChip* hex) {
+  const MapChipObject* cell = hex->GetMapChipObject();
+  const Window* view = Windows()->hexWindow;
+  const Window* menu = Windows()->menuWindow;
+  if (cell == nullptr || view == nullptr) return false;
+  const ScreenMng* screen = ScreenMng::GetInstance();
+  const double clearBottom = menu != nullptr ? menu->y : view->y + view->height;
+  const double dx = cell->x - screen->scrollX - (view->x + view->width / 2);
+  const double dy = cell->y - screen->scrollY - (view->y + clearBottom) / 2;
+  const double speed = std::max(1, GameSettingMng::GetInstance()->scrollSpeed);
+  const int midX = screen->screenWidth / 2;
+  const int midY = static_cast<int>(clearBottom / 2);
+  int edgeX = midX, edgeY = midY, frames = 0;
+  if (std::abs(dx) >= std::abs(dy)) {
+    edgeX = dx < 0 ? 0 : screen->screenWidth;
+    frames = static_cast<int>(std::ceil(std::abs(dx) / speed));
+  } else {
+    edgeY = dy < 0 ? 0 : screen->screenHeight;
+    frames = static_cast<int>(std::ceil(std::abs(dy) / speed));
+  }
+  if (frames == 0 || ++scrolls_ > kMostScrolls) return false;
+  Queue(1, "move " + std::to_string(edgeX) + " " + std::to_string(edgeY));
+  Queue(1 + frames, "move " + std::to_string(midX) + " " + std::to_string(midY));
+  scrollHex_ = hex;
+  pending_ = Pending::Scroll;
+  readyAt_ = frame_ + 3 + frames;
+  return true;
+}
+
+bool HandPlayer::ClickHex(const MapChip* hex, bool shift) {
+  right_ = false;
+  shift_ = shift;
+  int x = 0, y = 0;
+  if (hex == nullptr || hex->GetMapChipObject() == nullptr) {
+    Fail("the hex is not on the map view");
+    return false;
+  }
+  if (!HexOnView(hex, &x, &y)) {
+    if (ScrollToward(hex)) return true;
+    Fail("the hex " + HexName(hex) + " cannot be brought on screen");
+
+    return false;
+  }
+  PointAt(x, y, hex->GetMapChipObject(), Windows()->hexWindow, "the hex " + HexName(hex));
+  return true;
+}
+
+bool HandPlayer::RightClickHex(const MapChip* hex) {
+  if (!ClickHex(hex)) return false;
+  right_ = true;
+  return true;
+}
+
+bool HandPlayer::RightClickPanel() {
+  Window* menu = Windows()->menuWindow;
+  if (menu == nullptr) {
+    Fail("the battle's menu panel is not on screen");
+    return false;
+  }
+  right_ = true;
+  shift_ = false;
+  // Its top right corner, where the unit's name and magic are written.
+  PointAt(static_cast<int>(menu->x + menu->width - 12), static_cast<int>(menu->y + 12), nullptr,
+          menu, "the menu panel");
+  return true;
+}
+
+bool HandPlayer::RightClickWindow(Window* window, const std::string& what) {
+  if (window == nullptr || !Windows()->Holds(window)) {
+    Fail(what + " is not on screen");
+    return false;
+  }
+  right_ = true;
+  shift_ = false;
+  // Its frame's top edge, clear of the pictures it lists.
+  PointAt(static_cast<int>(window->x + window->width / 2), static_cast<int>(window->y + 2), nullptr,
+          window, what);
+  return true;
+}
+
+bool HandPlayer::ClickMessage() {
+  Window* message = Windows()->messageWindow;
+  if (message == nullptr) {
+    Fail("no message window is on screen");
+    return false;
+  }
+  right_ = shift_ = false;
+  PointAt(static_cast<int>(message->x + message->width / 2),
+          static_cast<int>(message->y + message->height / 2), nullptr, message,
+          "the message window");
+  return true;
+}
+
+bool HandPlayer::ClickAt(int x, int y, const std::string& what) {
+  right_ = shift_ = false;
+  Queue(1, "move " + std::to_string(x) + " " + std::to_string(y));
+  what_ = what;
+  target_ = nullptr;
+  targetRaw_ = nullptr;
+  window_ = nullptr;
+  pending_ = Pending::Hover;
+  readyAt_ = frame_ + 2;
+  return true;
+}
+
+void HandPlayer::PressKey(const std::string& name) {
+  Queue(1, "key down " + name);
+  Queue(1 + kPressFrames, "key up " + name);
+  readyAt_ = frame_ + 1 + kPressFrames + kSettleFrames;
+}
+
+void HandPlayer::Type(const std::string& utf8) {
+  Queue(1, "text " + utf8);
+  readyAt_ = frame_ + 1 + kSettleFrames;
+}
+
+void HandPlayer::AnswerDialog(const std::string& name) {
+  Queue(0, "dialog " + name);
+}
+
+void HandPlayer::Wait(int frames) {
+  readyAt_ = std::max(readyAt_, frame_ + frames);
+}
+
+bool HandPlayer::IconShown(const std::string& caption) const {
+  Window* panel = nullptr;
+  return FindIcon(caption, &panel) != nullptr;
+}
+
+bool HandPlayer::TextShown(const std::string& text) const {
+  Window* panel = nullptr;
+  return FindText(text, &panel) != nullptr;
+}
+
+void HandPlayer::Fail(const std::string& why) {
+  if (failed()) return;
+  failure_ = "frame " + std::to_string(frame_) + ": " + why;
+  std::fprintf(stderr, "hand player: %s\n", failure_.c_str());
+}
+
+}  // namespace vhtest
