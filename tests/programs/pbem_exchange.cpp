@@ -49,6 +49,7 @@
 #include "media/key_input_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
+#include "support/battle_digest.h"
 #include "support/game_run.h"
 #include "ui/hex_window.h"
 #include "ui/icon_objects.h"
@@ -101,48 +102,8 @@ bool TypePassword(const char* password) {
   return true;
 }
 
-void AppendUnit(std::string* out, const Unit& u) {
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "unit %d side %d hex %d,%d men %d facing %.3f spot %.3f suppression %.3f loss "
-                "%.3f flags %d %d %d %d %d %d deployed %d\n",
-                u.id, u.side, u.hex != nullptr ? static_cast<int>(u.hex->column) : -1,
-                u.hex != nullptr ? static_cast<int>(u.hex->row) : -1, u.men, u.facing,
-                u.searchPoint, u.suppression, u.lossRate, u.attackingFlag, u.endFlag, u.alive,
-                u.effective, u.retreated, u.entrenchment, u.deployed);
-  *out += line;
-}
-
-// What both players' machines must agree on after a hand-over.
-std::string Digest() {
-  std::string out;
-  UnitMng* units = UnitMng::GetInstance();
-  for (int side = 0; side < 2; ++side) {
-    for (const sp<Unit>& u : units->OnMapList(side)) AppendUnit(&out, *u);
-    for (const sp<Unit>& u : units->DestroyedList(side)) AppendUnit(&out, *u);
-  }
-  const OperationMng* operation = OperationMng::GetInstance();
-  char line[160];
-  std::snprintf(line, sizeof line, "phase %d side to move %d score %d %d deploying %d\n",
-                operation->phase, operation->sideToMove, operation->blueScore, operation->redScore,
-                operation->deploying);
-  out += line;
-  for (const sp<MapChip>& hex : MapChipMng::GetInstance()->grid) {
-    if (hex == nullptr || hex->objective == nullptr) continue;
-    std::snprintf(line, sizeof line, "objective %d,%d owner %d lost %d hex owner %d\n",
-                  static_cast<int>(hex->column), static_cast<int>(hex->row), hex->objective->owner,
-                  hex->objective->lost, hex->owner);
-    out += line;
-  }
-  return out;
-}
-
 void WriteDigest(const char* variable, const std::string& digest) {
-  const std::string path = Env(variable);
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return;
-  std::fwrite(digest.data(), 1, digest.size(), out);
-  std::fclose(out);
+  vhtest::WriteDigestFile(Env(variable), digest);
 }
 
 class Player {
@@ -215,7 +176,7 @@ class Player {
 
   bool Password() {
     if (!digested_ && !Env("VH_PBEM_DIGEST_IN").empty()) {
-      WriteDigest("VH_PBEM_DIGEST_IN", Digest());
+      WriteDigest("VH_PBEM_DIGEST_IN", vhtest::BattleDigest());
       digested_ = true;
     }
     if (wrong_ && !wrongTyped_) {
@@ -460,7 +421,7 @@ int main(int argc, char** argv) {
     // The battle as it goes into the turn file: the first frame of the save.
     if ((role == "play" || role == "deploy") && digest.empty() &&
         SaveMng::GetInstance()->saving != 0) {
-      digest = Digest();
+      digest = vhtest::BattleDigest();
       WriteDigest("VH_PBEM_DIGEST_OUT", digest);
     }
     player.Act(frame);

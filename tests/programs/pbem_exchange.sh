@@ -9,13 +9,8 @@ set -u
 program=$1
 repo=$2
 capture=${3:-}
-base=$(mktemp -d "${TMPDIR:-/tmp}/vh_pbem.XXXXXX") || exit 1
-trap 'rm -rf "$base"' EXIT
-mkdir -p "$base/data/save/pbemsave"
-for folder in "$repo"/data/*/; do
-  name=$(basename "$folder")
-  [ "$name" = save ] || ln -s "$folder" "$base/data/$name"
-done
+source "$(dirname "$0")/base_folder.sh"
+make_base "$repo" vh_pbem
 turns=$base/data/save/pbemsave
 
 fail() {

@@ -148,6 +148,15 @@ bool HandBattle::ClosePopUp() {
   return false;
 }
 
+bool HandBattle::AtPhaseEnd() const {
+  const OperationMng* operation = OperationMng::GetInstance();
+  const WindowMng* windows = WindowMng::GetInstance();
+  return stage_ == Stage::Ending && phaseSeen_ == operation->phase &&
+         operation->sideToMove == side_ && operation->deploying == 0 && !BattleBusy() &&
+         SelectedUnit() == nullptr && windows->stackWindow == nullptr &&
+         windows->combatStackWindow == nullptr && windows->messageWindow == nullptr;
+}
+
 bool HandBattle::Select(Unit* unit) {
   const bool listed = StackListShows(unit);
   if (SelectedUnit() == unit && !listed && WindowMng::GetInstance()->stackWindow == nullptr &&

@@ -28,8 +28,9 @@ class HandBattle {
   // One decision; call only when the hand is ready. False when there was
   // nothing to do (no battle on screen, or it is busy).
   bool Act(int frame);
-  // The side's phase is played but for its turn end.
-  bool AtPhaseEnd() const { return stage_ == Stage::Ending && phaseSeen_ >= 0; }
+  // The side's phase is played but for its turn end, and the screen is still:
+  // nothing selected, nothing moving or firing.
+  bool AtPhaseEnd() const;
 
   bool finished = false;  // the finish icon was taken on the result window
   int grade = 0;          // the grade shown when it was taken

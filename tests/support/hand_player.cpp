@@ -9,6 +9,7 @@
 #include "core/game_setting_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
+#include "ui/formation_objects.h"
 #include "ui/icon_objects.h"
 #include "ui/map_chip_object.h"
 #include "ui/object.h"
@@ -45,14 +46,16 @@ bool Walk(const Object* element, int depth, const std::function<bool(Object*)>& 
 }
 
 // The topmost panel's element that `matches`, and its panel.
-Object* FindOnScreen(const std::function<bool(Object*)>& matches, Window** panel) {
+// Elements without a size of their own (round buttons) with `sized` false.
+Object* FindOnScreen(const std::function<bool(Object*)>& matches, Window** panel,
+                     bool sized = true) {
   std::list<sp<Window>> windows = Windows()->windows;
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     Window* window = it->Get();
     if (window == nullptr) continue;
     Object* hit = nullptr;
     auto test = [&](Object* element) {
-      if (element->active == 0 || element->width <= 0 || element->height <= 0 ||
+      if (element->active == 0 || (sized && (element->width <= 0 || element->height <= 0)) ||
           !matches(element)) {
         return false;
       }
@@ -132,21 +135,45 @@ void HandPlayer::Queue(int offset, const std::string& event) {
 
 void HandPlayer::PointAt(int x, int y, Object* target, Window* window, const std::string& what) {
   Queue(1, "move " + std::to_string(x) + " " + std::to_string(y));
-  target_ = ObserveOwned(target);
-  targetRaw_ = target;
+  target_ = ThingOf(target);
   window_ = window;
   what_ = what;
   pending_ = Pending::Hover;
   readyAt_ = frame_ + 2;  // the move arrives, the next frame finds what lies under it
 }
 
+HandPlayer::Thing HandPlayer::ThingOf(const Object* element) {
+  Thing thing;
+  if (element == nullptr) return thing;
+  thing.any = false;
+  thing.kind = &typeid(*element);
+  thing.x = element->x;
+  thing.y = element->y;
+  thing.text = element->text;
+  thing.hex = element->mapChip;
+  thing.unit = element->unit;
+  return thing;
+}
+
+bool HandPlayer::IsThing(const Object* element, const Thing& thing) {
+  if (thing.any) return true;
+  if (element == nullptr) return false;
+  return typeid(*element) == *thing.kind && element->x == thing.x && element->y == thing.y &&
+         element->text == thing.text && element->mapChip == thing.hex &&
+         element->unit == thing.unit;
+}
+
 // The press, once the mouse is over the thing a person would click.
 void HandPlayer::Press() {
   WindowMng* windows = Windows();
   const bool overPanel = window_ == nullptr || windows->GetHoverWindow() == window_;
-  const bool overTarget = targetRaw_ == nullptr || windows->GetHoverObject() == targetRaw_;
-  if (!overPanel || !overTarget || (targetRaw_ != nullptr && target_.Get() == nullptr)) {
-    Fail(what_ + " is not under the mouse: something else is drawn over it");
+  if (!overPanel || !IsThing(windows->GetHoverObject(), target_)) {
+    const Object* hover = windows->GetHoverObject();
+    std::string over = hover == nullptr ? "no element" : typeid(*hover).name();
+    if (auto* icon = dynamic_cast<const IconButtonObject*>(hover))
+      over += std::string(" \"") + Shown(icon->Caption()) + "\"";
+    if (hover != nullptr && !hover->text.empty()) over += " \"" + Shown(hover->text) + "\"";
+    Fail(what_ + " is not under the mouse: it is over " + over);
     return;
   }
   const char* button = right_ ? "right" : "left";
@@ -183,6 +210,30 @@ bool HandPlayer::ClickText(const std::string& text) {
   PointAt(static_cast<int>(panel->x + element->x + element->width / 2),
           static_cast<int>(panel->y + element->y + element->height / 2), element, panel,
           "\"" + Shown(text) + "\"");
+  return true;
+}
+
+bool HandPlayer::ClickFormationRow(bool owned, int n, bool right) {
+  Window* panel = nullptr;
+  int seen = 0;
+  Object* row = FindOnScreen(
+      [&seen, n, owned](Object* element) {
+        const bool kind = owned ? dynamic_cast<PurchasedItemObject*>(element) != nullptr
+                                : dynamic_cast<PurchaseItemObject*>(element) != nullptr;
+        return kind && seen++ == n;
+      },
+      &panel, false);
+  const std::string what =
+      std::string(owned ? "formation" : "buyable type") + " " + std::to_string(n + 1);
+  if (row == nullptr) {
+    Fail("the formation screen shows no " + what);
+    return false;
+  }
+  right_ = right;
+  shift_ = false;
+  // Its round button: the picture, 30 pixels across from the row's corner.
+  PointAt(static_cast<int>(panel->x + row->x + 15), static_cast<int>(panel->y + row->y + 15), row,
+          panel, "the " + what);
   return true;
 }
 
@@ -333,8 +384,7 @@ bool HandPlayer::ClickAt(int x, int y, const std::string& what) {
   right_ = shift_ = false;
   Queue(1, "move " + std::to_string(x) + " " + std::to_string(y));
   what_ = what;
-  target_ = nullptr;
-  targetRaw_ = nullptr;
+  target_ = Thing{};
   window_ = nullptr;
   pending_ = Pending::Hover;
   readyAt_ = frame_ + 2;
@@ -350,10 +400,6 @@ void HandPlayer::PressKey(const std::string& name) {
 void HandPlayer::Type(const std::string& utf8) {
   Queue(1, "text " + utf8);
   readyAt_ = frame_ + 1 + kSettleFrames;
-}
-
-void HandPlayer::AnswerDialog(const std::string& name) {
-  Queue(0, "dialog " + name);
 }
 
 void HandPlayer::Wait(int frames) {

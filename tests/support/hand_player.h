@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "core/sp.h"
 
@@ -33,6 +34,10 @@ class HandPlayer {
   bool ClickIcon(const std::string& caption);
   // A clickable text of a screen (the title's entries, "決定"), Shift-JIS.
   bool ClickText(const std::string& text);
+  // The n-th row of the formation screen's left list (the buyable types) or,
+  // `owned`, of its right list (the formations), by its round picture; a left
+  // click buys, a right click on an owned row sells.
+  bool ClickFormationRow(bool owned, int n, bool right = false);
   // A unit's picture in the open unit list of a hex.
   bool ClickListedUnit(const Unit* unit);
   // With `shift`, the left Shift key is held over the click.
@@ -50,8 +55,6 @@ class HandPlayer {
   void PressKey(const std::string& name);
   // Typed text (UTF-8), as the keyboard's text input delivers it.
   void Type(const std::string& utf8);
-  // The answer the next file dialog gets, as the script's `dialog NAME`.
-  void AnswerDialog(const std::string& name);
   void Wait(int frames);
 
   // What the screen shows, for decisions and the runs' checks.
@@ -76,8 +79,19 @@ class HandPlayer {
   int frame_ = 0;
   int readyAt_ = 0;
   Pending pending_ = Pending::None;
-  wp<Object> target_;
-  Object* targetRaw_ = nullptr;  // for elements that no sp holds
+  // What the mouse must be over: the element, or one drawn again in its
+  // place (a panel rebuilds its icons) of its kind, place and text.
+  struct Thing {
+    bool any = true;
+    const std::type_info* kind = nullptr;
+    double x = 0, y = 0;
+    std::string text;
+    const MapChip* hex = nullptr;
+    const Unit* unit = nullptr;
+  };
+  static Thing ThingOf(const Object* element);
+  static bool IsThing(const Object* element, const Thing& thing);
+  Thing target_;
   Window* window_ = nullptr;
   std::string what_;
   bool right_ = false;
