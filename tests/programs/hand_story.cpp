@@ -20,20 +20,18 @@
 #include <string>
 
 #include "core/game_setting_mng.h"
-#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
-#include "flow/load_mng.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
-#include "flow/save_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/battle_digest.h"
 #include "support/game_run.h"
 #include "support/hand_battle.h"
 #include "support/hand_player.h"
+#include "support/hand_screen.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -43,18 +41,6 @@ constexpr int kFormationStep = 9;    // the formation screen before operation 2
 constexpr int kOperation2Step = 10;  // operation 2's battle
 constexpr int kInfantryCost = 50;    // the first type the infantry tab offers
 constexpr int kMostSold = 8;
-
-template <class Scene>
-bool On() {
-  return dynamic_cast<Scene*>(SceneMng::GetInstance()->currentScene.Get()) != nullptr;
-}
-
-// A screen is changing: a load, a save or a scene on its way.
-bool Changing() {
-  SceneMng* scenes = SceneMng::GetInstance();
-  return IsLoadPending() || LoadMng::GetInstance()->file != nullptr ||
-         SaveMng::GetInstance()->saving != 0 || scenes->nextScene != scenes->currentScene.Get();
-}
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -77,24 +63,19 @@ class StoryRun {
       std::printf("frame %d: phase %d\n", frame, phase_);
     }
     if (!hand_.Ready(frame)) return hand_.failed();
-    if (Changing()) return false;
-    if (SceneMng::GetInstance()->CurrentSceneId() != scene_) {
-      scene_ = SceneMng::GetInstance()->CurrentSceneId();
-      sceneFrame_ = frame;
-    }
-    if (frame < sceneFrame_ + kFadeIn) return false;
+    if (!screen_.Settled(frame)) return false;
     if (battle_.finished && !resultSeen_) {
       resultSeen_ = true;
       std::printf("frame %d: the finish icon taken, grade %d\n", battle_.finishFrame,
                   battle_.grade);
     }
-    if (On<TitleSceneClass>()) return Title();
+    if (vhtest::SceneShown<TitleSceneClass>()) return Title();
     if (WindowMng::GetInstance()->hexWindow != nullptr) return Battle();
     if (WindowMng::GetInstance()->messageWindow != nullptr) {
       hand_.ClickMessage();
       return false;
     }
-    if (On<PreSettingSceneClass>() && hand_.TextShown("決定")) {
+    if (vhtest::SceneShown<PreSettingSceneClass>() && hand_.TextShown("決定")) {
       Stage("pre-setting screen");
       hand_.ClickText("決定");
       return false;
@@ -202,11 +183,7 @@ class StoryRun {
     return true;
   }
 
-  void Stage(const std::string& what) {
-    if (what == lastStage_) return;
-    lastStage_ = what;
-    std::printf("frame %d: %s\n", frame_, what.c_str());
-  }
+  void Stage(const std::string& what) { screen_.Stage(what); }
 
   Mode mode_;
   int savePhase_;
@@ -214,8 +191,6 @@ class StoryRun {
   vhtest::HandBattle battle_;
   int frame_ = 0;
   int phase_ = 0;
-  int scene_ = -1;
-  int sceneFrame_ = 0;
   int formationStep_ = 0;
   int pointsBefore_ = 0;
   int sold_ = 0;
@@ -224,7 +199,7 @@ class StoryRun {
   bool resultSeen_ = false;
   bool saveClicked_ = false;
   bool done_ = false;
-  std::string lastStage_;
+  vhtest::ScreenWatch screen_;
 };
 
 }  // namespace

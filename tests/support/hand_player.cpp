@@ -213,6 +213,19 @@ bool HandPlayer::ClickText(const std::string& text) {
   return true;
 }
 
+bool HandPlayer::ClickMatching(bool (*matches)(const Object*), const std::string& what) {
+  Window* panel = nullptr;
+  Object* element = FindOnScreen([matches](Object* each) { return matches(each); }, &panel);
+  if (element == nullptr) {
+    Fail(what + " is not on screen");
+    return false;
+  }
+  right_ = shift_ = false;
+  PointAt(static_cast<int>(panel->x + element->x + element->width / 2),
+          static_cast<int>(panel->y + element->y + element->height / 2), element, panel, what);
+  return true;
+}
+
 bool HandPlayer::ClickFormationRow(bool owned, int n, bool right) {
   Window* panel = nullptr;
   int seen = 0;

@@ -34,6 +34,14 @@ class HandPlayer {
   bool ClickIcon(const std::string& caption);
   // A clickable text of a screen (the title's entries, "決定"), Shift-JIS.
   bool ClickText(const std::string& text);
+  // The first element of a kind on screen (a chooser that draws its own text);
+  // `what` names it in a failure.
+  template <class Kind>
+  bool ClickKind(const std::string& what) {
+    return ClickMatching(
+        [](const Object* element) { return dynamic_cast<const Kind*>(element) != nullptr; }, what);
+  }
+  bool ClickMatching(bool (*matches)(const Object*), const std::string& what);
   // The n-th row of the formation screen's left list (the buyable types) or,
   // `owned`, of its right list (the formations), by its round picture; a left
   // click buys, a right click on an owned row sells.

@@ -1,0 +1,36 @@
+// What the screen shows, for the runs played by HandPlayer: which scene is
+// up, and whether the screen is still changing (a load, a save, a scene on
+// its way), when a person waits.
+#pragma once
+
+#include <string>
+
+#include "flow/scene_mng.h"
+
+namespace vhtest {
+
+template <class Scene>
+bool SceneShown() {
+  return dynamic_cast<Scene*>(SceneMng::GetInstance()->currentScene.Get()) != nullptr;
+}
+
+bool ScreenChanging();
+
+// A run's view of the screen from frame to frame: the stages it prints once
+// each, and whether the screen has settled (nothing changing, a new scene up
+// long enough to have come in).
+class ScreenWatch {
+ public:
+  bool Settled(int frame);
+  // Prints "frame N: what" unless it was the last stage printed.
+  void Stage(const std::string& what);
+  int frame() const { return frame_; }
+
+ private:
+  int frame_ = 0;
+  int scene_ = -1;
+  int sceneFrame_ = 0;
+  std::string lastStage_;
+};
+
+}  // namespace vhtest
