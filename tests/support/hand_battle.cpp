@@ -39,19 +39,30 @@ bool ShowsUnitOf(const MapChip* hex, int side, bool own) {
   return unit != nullptr && (unit->side == side) == own;
 }
 
-// The objective the side does not own nearest the hex.
+// The objective the side does not own nearest the hex; with none left to
+// take, the nearest enemy the side can see, else the middle of the map.
 MapChip* Goal(int side, const MapChip* from) {
   MapChip* best = nullptr;
   int bestDistance = INT_MAX;
-  for (const sp<MapChip>& hex : MapChipMng::GetInstance()->objectives) {
-    if (!hex || !hex->objective || hex->objective->owner == side) continue;
-    const int d = GetHexDistance(from, hex.Get());
+  auto nearer = [&](MapChip* hex) {
+    const int d = GetHexDistance(from, hex);
     if (d < bestDistance) {
       bestDistance = d;
-      best = hex.Get();
+      best = hex;
+    }
+  };
+  for (const sp<MapChip>& hex : MapChipMng::GetInstance()->objectives) {
+    if (hex && hex->objective && hex->objective->owner != side) nearer(hex.Get());
+  }
+  if (best != nullptr) return best;
+  for (const sp<Unit>& enemy : UnitMng::GetInstance()->OnMapList(1 - side)) {
+    if (enemy && enemy->hex != nullptr && enemy->hex->GetFirstShownUnit() == enemy.Get()) {
+      nearer(enemy->hex);
     }
   }
-  return best;
+  if (best != nullptr) return best;
+  MapChipMng* map = MapChipMng::GetInstance();
+  return map->GetChip(map->ColumnCount() / 2, map->RowCount() / 2).Get();
 }
 
 // Mage artillery (type codes 6 and 7) fires only by bombardment, which this
