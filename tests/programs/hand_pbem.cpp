@@ -5,14 +5,19 @@
 //   setup  side 0: PBEM MODE on the title, the set-up screen's scenario
 //          chooser (the script's `dialog NAME` answers it) and "決定", the
 //          password typed into the password window over the formation screen,
-//          the start icon: the first turn file; the title.
+//          a platoon of infantry bought there, the start icon: the first turn
+//          file; the title.
 //   play   LOAD GAME on the title (the script's dialog answer names the turn
-//          file), the formation screen's start icon if it shows, the password
+//          file), on the formation screen if it shows a platoon bought and
+//          the start icon, the password
 //          typed (with VH_PBEM_WRONG the other side's first: the window must
 //          stay), the replay icon to watch the other side's phase (from phase
 //          2 on: it must run and end with the battle screen back), then the
 //          side's deployment or phase played as HandBattle plays it, to the
 //          next turn file and the title; on the result window the finish icon.
+//          It prints the replay's first step of the other side in its sight
+//          and its first shot in flight; VH_PBEM_CAPTURE, a PNG path with %s,
+//          is made "move" and "shot" at those frames.
 // The state digest is written right after a load (before the password) to
 // VH_PBEM_DIGEST_IN and, as the battle goes into the turn file, to
 // VH_PBEM_DIGEST_OUT; the driver compares them.
@@ -24,13 +29,18 @@
 #include <memory>
 #include <string>
 
+#include "combat/replay_graph_objects.h"
 #include "core/shell.h"
+#include "flow/formation_mng.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
+#include "flow/replay_move.h"
+#include "flow/replay_unit.h"
 #include "flow/save_mng.h"
 #include "flow/scene_class.h"
 #include "media/key_input_mng.h"
+#include "platform/platform.h"
 #include "support/battle_digest.h"
 #include "support/game_run.h"
 #include "support/hand_battle.h"
@@ -61,7 +71,10 @@ class PbemRun {
       vhtest::WriteDigestFile(Env("VH_PBEM_DIGEST_OUT"), digestOut_);
     }
     // A short replay may run and end between two of the player's looks.
-    if (replayClicked_ && ReplayMng::GetInstance()->active != 0) replaySeen_ = true;
+    if (replayClicked_ && ReplayMng::GetInstance()->active != 0) {
+      replaySeen_ = true;
+      WatchReplay(frame);
+    }
     const OperationMng* operation = OperationMng::GetInstance();
     if (operation->operation && operation->phase != phase_) {
       phase_ = operation->phase;
@@ -74,11 +87,7 @@ class PbemRun {
     if (windows->messageWindow != nullptr) return hand_.ClickMessage(), false;
     if (windows->inputPasswordWindow != nullptr) return Password();
     if (windows->pbemSettingWindow != nullptr) return SetUp();
-    if (windows->formationWindow != nullptr) {
-      screen_.Stage("formation screen");
-      hand_.ClickIcon("戦闘開始");
-      return false;
-    }
+    if (windows->formationWindow != nullptr) return Formation();
     if (windows->hexWindow != nullptr) return Battle(frame);
     return false;
   }
@@ -114,6 +123,38 @@ class PbemRun {
       return false;
     }
     hand_.ClickText("決定");
+    return false;
+  }
+
+  // The side's army: the infantry tab, a platoon right, three infantry;
+  // then the start icon.
+  bool Formation() {
+    screen_.Stage("formation screen");
+    const int left = FormationMng::GetInstance()->remainingPoints;
+    switch (formationStep_++) {
+      case 0:
+        hand_.ClickText("歩兵");
+        break;
+      case 1:
+        pointsBefore_ = left;
+        hand_.ClickText("小隊編成権");
+        break;
+      case 2:
+      case 3:
+      case 4:
+        hand_.ClickFormationRow(false, 0);
+        break;
+      case 5:
+        std::printf("points left %d before the purchase, %d after\n", pointsBefore_, left);
+        if (left >= pointsBefore_) {
+          hand_.Fail("the units clicked on the formation screen were not bought");
+          return true;
+        }
+        hand_.ClickIcon("戦闘開始");
+        break;
+      default:
+        break;
+    }
     return false;
   }
 
@@ -196,12 +237,44 @@ class PbemRun {
     return true;
   }
 
+  // What the replay shows, frame by frame: a step of the other side in the
+  // watcher's sight, a shot on its way; the first of each is captured.
+  void WatchReplay(int frame) {
+    const ReplayUnit* unit = ReplayMove::GetInstance()->unit.Get();
+    if (!moveSeen_ && unit != nullptr && ReplayMove::GetInstance()->frame == 3 &&
+        unit->IsOnSeenHex() && unit->searchPoint >= 1) {
+      moveSeen_ = true;
+      Capture("move");
+      std::printf("frame %d: replayed move in sight\n", frame);
+    }
+    bool shot = false;
+    for (const sp<Object>& object : ReplayMng::GetInstance()->combat->objects) {
+      shot = shot || dynamic_cast<ReplayShotObject*>(object.Get()) != nullptr;
+    }
+    // A few frames into its flight.
+    if (!shotSeen_ && shot && ++shotFrames_ > 4) {
+      shotSeen_ = true;
+      Capture("shot");
+      std::printf("frame %d: replayed shot\n", frame);
+    }
+  }
+
+  static void Capture(const char* what) {
+    std::string pattern = Env("VH_PBEM_CAPTURE");
+    const size_t mark = pattern.find("%s");
+    if (mark == std::string::npos) return;
+    pattern.replace(mark, 2, what);
+    if (!platform::SavePng(pattern.c_str())) std::fprintf(stderr, "cannot capture %s\n", what);
+  }
+
   std::string role_;
   vhtest::HandPlayer hand_;
   vhtest::ScreenWatch screen_;
   std::unique_ptr<vhtest::HandBattle> battle_;
   std::string digestOut_;
   int phase_ = 0;
+  int formationStep_ = 0;
+  int pointsBefore_ = 0;
   bool left_ = false;
   bool titleClicked_ = false;
   bool chooserClicked_ = false;
@@ -214,6 +287,9 @@ class PbemRun {
   bool replayClicked_ = false;
   bool replaySeen_ = false;
   bool watched_ = false;
+  bool moveSeen_ = false;
+  bool shotSeen_ = false;
+  int shotFrames_ = 0;
   bool done_ = false;
   const bool wrong_ = !Env("VH_PBEM_WRONG").empty();
 };

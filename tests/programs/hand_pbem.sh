@@ -8,10 +8,13 @@
 # its own and writes the next turn file, until the battle's last phase ends
 # and its result's finish icon is taken; the last part sends a final file only
 # when its side won.
-#   hand_pbem.sh PROGRAM REPOSITORY
+# Some replay must show a step of the other side in the watcher's sight and
+# a shot in flight.
+#   hand_pbem.sh PROGRAM REPOSITORY [CAPTURE_PATTERN_WITH_%s]
 set -u
 program=$1
 repo=$2
+capture=${3:-}
 source "$(dirname "$0")/base_folder.sh"
 make_base "$repo" vh_hand_pbem
 turns=$base/data/save/pbemsave
@@ -60,7 +63,7 @@ wrong=VH_PBEM_WRONG=1
 until grep -q "battle over" "$base/p$n.log"; do
   [ $n -lt 40 ] || fail "no end of the battle in $n turn files"
   next=$((n + 1))
-  run p$next play pbemsave/save$n.sav $wrong
+  run p$next play pbemsave/save$n.sav VH_PBEM_CAPTURE="$capture" $wrong
   wrong=
   same p$n p$next
   grep -q "battle over" "$base/p$next.log" || turn $next 8
@@ -70,11 +73,17 @@ for side in 0 1; do
   grep -l "local side $side" "$base"/p*.log | xargs grep -q "replay over" ||
     fail "side $side never watched the other side's phase in the replay"
 done
+grep -q "replayed move in sight" "$base"/p*.log || fail "no replay showed a move in sight"
+grep -q "replayed shot" "$base"/p*.log || fail "no replay showed a shot"
 # The side that ends the last phase sends a final file only when it won (grade 1 to 3).
 grade=$(sed -n 's/.*battle over, grade \([0-9]*\).*/\1/p' "$base/p$n.log")
 if [ "$grade" -le 3 ]; then
-  turn $((n + 1)) 8
-elif [ -e "$turns/save$((n + 1)).sav" ]; then
-  fail "grade $grade for the last phase's side, and still a final file save$((n + 1)).sav"
+  # The other side opens the final file and sees the result.
+  turn $n 8
+  run final play pbemsave/save$n.sav
+  grep -q "battle over" "$base/final.log" || fail "the final file shows no finished battle"
+elif [ -e "$turns/save$n.sav" ]; then
+  fail "grade $grade for the last phase's side, and still a final file save$n.sav"
 fi
 echo "hand_pbem: $n parts, the battle played to its end, grade $grade for the last phase's side"
+if [ "$grade" -le 3 ]; then echo "hand_pbem: the final file save$n.sav, opened by the other side"; fi
