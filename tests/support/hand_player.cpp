@@ -123,6 +123,7 @@ bool HandPlayer::Ready(int frame) {
     return false;
   }
   scrolls_ = 0;
+  stuck_ = 0;
   return true;
 }
 
@@ -298,29 +299,46 @@ bool HandPlayer::HexOnView(const MapChip* hex, int* x, int* y) const {
   return true;
 }
 
-// Scrolls the map with the mouse at the screen's edge, as far as brings the
-// hex to the middle of the view's upper part; false when no edge can move it.
+// Scrolls the map with the mouse at the screen's edge, on the axis where the
+// hex lies outside the view's clear part (above the panels along the bottom),
+// as far as brings it to the middle of that part; an axis that did not move
+// at the last try is left. False when no edge can move it.
 bool HandPlayer::ScrollToward(const MapChip* hex) {
   const MapChipObject* cell = hex->GetMapChipObject();
   const Window* view = Windows()->hexWindow;
   const Window* menu = Windows()->menuWindow;
   if (cell == nullptr || view == nullptr) return false;
   const ScreenMng* screen = ScreenMng::GetInstance();
+  if (scrolls_ > 0) {
+    if (screen->scrollX == scrolledFromX_ && scrollAxis_ == 'x') stuck_ |= 1;
+    if (screen->scrollY == scrolledFromY_ && scrollAxis_ == 'y') stuck_ |= 2;
+  }
   const double clearBottom = menu != nullptr ? menu->y : view->y + view->height;
-  const double dx = cell->x - screen->scrollX - (view->x + view->width / 2);
-  const double dy = cell->y - screen->scrollY - (view->y + clearBottom) / 2;
+  const double x = cell->x - screen->scrollX;
+  const double y = cell->y - screen->scrollY;
+  const double dx = x - (view->x + view->width / 2);
+  const double dy = y - (view->y + clearBottom) / 2;
+  const bool xClear = x >= view->x + kHexMargin && x < view->x + view->width - kHexMargin;
+  const bool yClear = y >= view->y + kHexMargin && y < clearBottom - kHexMargin;
+  // Off the clear part on an axis: that axis; under a pop-up: the longer way.
+  char axis = !xClear ? 'x' : !yClear ? 'y' : std::abs(dx) >= std::abs(dy) ? 'x' : 'y';
+  if (stuck_ & (axis == 'x' ? 1 : 2)) axis = axis == 'x' ? 'y' : 'x';
+  if ((stuck_ & (axis == 'x' ? 1 : 2)) || ++scrolls_ > kMostScrolls) return false;
   const double speed = std::max(1, GameSettingMng::GetInstance()->scrollSpeed);
   const int midX = screen->screenWidth / 2;
   const int midY = static_cast<int>(clearBottom / 2);
   int edgeX = midX, edgeY = midY, frames = 0;
-  if (std::abs(dx) >= std::abs(dy)) {
+  if (axis == 'x') {
     edgeX = dx < 0 ? 0 : screen->screenWidth;
     frames = static_cast<int>(std::ceil(std::abs(dx) / speed));
   } else {
     edgeY = dy < 0 ? 0 : screen->screenHeight;
     frames = static_cast<int>(std::ceil(std::abs(dy) / speed));
   }
-  if (frames == 0 || ++scrolls_ > kMostScrolls) return false;
+  if (frames == 0) return false;
+  scrollAxis_ = axis;
+  scrolledFromX_ = screen->scrollX;
+  scrolledFromY_ = screen->scrollY;
   Queue(1, "move " + std::to_string(edgeX) + " " + std::to_string(edgeY));
   Queue(1 + frames, "move " + std::to_string(midX) + " " + std::to_string(midY));
   scrollHex_ = hex;

@@ -106,6 +106,10 @@ class HandPlayer {
   bool shift_ = false;
   const MapChip* scrollHex_ = nullptr;
   int scrolls_ = 0;
+  int stuck_ = 0;  // bits of the axes (1 x, 2 y) the last scroll could not move
+  char scrollAxis_ = 0;
+  double scrolledFromX_ = 0;
+  double scrolledFromY_ = 0;
   int clicks_ = 0;
   std::string failure_;
 };
