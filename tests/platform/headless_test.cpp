@@ -252,6 +252,11 @@ TEST_F(HeadlessTest, ParseArgsTakesTheLayersFlagsAndLeavesTheRest) {
   o = platform::ParseArgs(4, const_cast<char**>(bad), nullptr);
   EXPECT_EQ(o.verdict, platform::ArgsVerdict::Bad);
   EXPECT_EQ(o.argsError, "unknown flag '--other'");
+  // A window would ignore the script: it is refused, not dropped.
+  const char* windowed[] = {"game", "--script", script.c_str()};
+  o = platform::ParseArgs(3, const_cast<char**>(windowed), nullptr);
+  EXPECT_EQ(o.verdict, platform::ArgsVerdict::Bad);
+  EXPECT_EQ(o.argsError, "--script needs --headless");
   const char* help[] = {"game", "--help", "--frames", "2"};
   EXPECT_EQ(platform::ParseArgs(4, const_cast<char**>(help), nullptr).verdict,
             platform::ArgsVerdict::Help);
