@@ -18,8 +18,7 @@
 #include "flow/scene_mng.h"
 #include "media/graph_mng.h"
 #include "media/sound_mng.h"
-#include "ui/battle_windows.h"
-#include "ui/object.h"
+#include "ui/unit_information.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -308,11 +307,8 @@ bool DeployedInOwnArea(int side) {
 }
 
 void RefreshAfterDeployment() {
-  WindowMng* windows = WindowMng::GetInstance();
-  if (auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow)) {
-    if (Object* information = menu->GetUnitInformation()) information->flag = 0;
-  }
-  windows->ClearHover();
+  RebuildGeneralIcons();
+  WindowMng::GetInstance()->ClearHover();
   UnitMng::GetInstance()->FinishDeployment();
 }
 

@@ -340,6 +340,7 @@ bool IsHeadless() {
 
 bool ProcessMessages() {
   if (!started) return false;
+  detail::BeginInputFrame();
   if (options.headless) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -151,7 +151,8 @@ void ProgressBattleSceneObject::OnLeftClick(double, double) {
 
 void FinishDeployIconObject::OnLeftClick(double, double) {
   const int side = PlayerMng::GetInstance()->side;
-  if (!Operation()->IsDeploymentValidForSide(side)) {
+  // A click on a row not yet rebuilt must not end a phase or hand over again.
+  if (Operation()->deploying == 0 || !Operation()->IsDeploymentValidForSide(side)) {
     Refuse();
     return;
   }

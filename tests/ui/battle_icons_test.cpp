@@ -20,6 +20,7 @@
 #include "core/input.h"
 #include "core/shell.h"
 #include "flow/game_mode.h"
+#include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
@@ -203,6 +204,85 @@ TEST_F(IconTest, FinishBattleByGrade) {
     EXPECT_EQ(settings->requestedStep, grade == 3 ? 9 : 0) << grade;
   }
   operation->grade = 0;
+}
+
+// No map click follows the end of the battle (the map refuses them then):
+// the script builds the row at once, so the finish command shows on the next
+// frame, in the story, play by e-mail and the single battle alike.
+TEST_F(IconTest, TheEndOfTheBattleShowsTheFinishIconAtOnce) {
+  OperationMng* operation = OperationMng::GetInstance();
+  const Row finished{"戦闘終了@5", "個別視界に@34", "設定@63", "ミニマップ@92"};
+  for (int number : {1, 14, 15}) {
+    sp<OperationClass> script = CreateOperationClass(number);
+    operation->deploying = 0;
+    operation->battleFinished = 0;
+    operation->phase = 1;
+    Information()->BuildGeneralIcons();
+    Hover(700, 200);
+    ASSERT_EQ(IconRow().back(), "ターンエンド@208") << number;
+    operation->battleFinished = 1;
+    script->OnBattleFinished();
+    Hover(700, 200);
+    EXPECT_EQ(IconRow(), finished) << number;
+  }
+  // A unit still selected keeps its own row until it is let go.
+  sp<OperationClass> script = CreateOperationClass(15);
+  operation->deploying = 0;
+  operation->battleFinished = 0;
+  Show(vhtest::PlacePlainUnit(0, 3));
+  const Row unitRow = IconRow();
+  ASSERT_NE(unitRow, finished);
+  operation->battleFinished = 1;
+  script->OnBattleFinished();
+  Hover(700, 200);
+  EXPECT_EQ(IconRow(), unitRow);
+  WindowMng::GetInstance()->selectedUnit = nullptr;
+  Hover(700, 200);
+  EXPECT_EQ(IconRow(), finished);
+}
+
+// The end of the deployment, clicked: the next frame shows the row of the
+// first turn; the old icon, should a click still reach it, ends nothing again.
+TEST_F(IconTest, TheEndOfTheDeploymentShowsTheTurnRowAndHappensOnce) {
+  OperationMng* operation = OperationMng::GetInstance();
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const Row firstTurn{"セーブ@5", "戦闘実行@34",    "リプレイ@63",     "個別視界に@92",
+                      "設定@121", "ミニマップ@150", "ターンエンド@208"};
+  for (int side = 0; side < 2; ++side) {
+    for (const sp<Unit>& unit : UnitMng::GetInstance()->OnMapList(side)) unit->deployed = 1;
+  }
+  struct Case {
+    const char* name;
+    sp<GameMode> mode;
+  } cases[] = {{"story", sp<GameMode>(new StoryMode)},
+               {"single", sp<GameMode>(new SingleMode)},
+               {"mail", sp<GameMode>(new PBEMMode)}};
+  for (const Case& c : cases) {
+    settings->gameMode = c.mode;
+    settings->currentStep = settings->requestedStep = 5;
+    settings->nextStep = 7;
+    operation->deploying = 1;
+    operation->phase = 0;
+    operation->sideToMove = 2;
+    Information()->BuildGeneralIcons();
+    Hover(700, 200);
+    ASSERT_EQ(IconRow().front(), "配置終了@5") << c.name;
+    sp<Object> stale = Information()->children.front();
+    ClickIcon("配置終了");
+    EXPECT_EQ(QueuedSounds(), Row{kDecide}) << c.name;
+    ApplyQueue();
+    ASSERT_EQ(operation->phase, 1) << c.name;
+    Hover(700, 200);
+    EXPECT_EQ(IconRow(), firstTurn) << c.name;
+    ClearQueue();
+    stale->OnLeftClick(0, 0);
+    EXPECT_EQ(QueuedSounds(), Row{kRefuse}) << c.name;
+    EXPECT_EQ(operation->phase, 1) << c.name;
+    EXPECT_EQ(operation->sideToMove, 0) << c.name;
+    EXPECT_EQ(settings->requestedStep, 5) << c.name << ": no turn file";
+  }
+  settings->gameMode = sp<GameMode>();
+  settings->currentStep = settings->requestedStep = settings->nextStep = 0;
 }
 
 TEST_F(IconTest, SightMinimapAndConfigIcons) {

@@ -142,6 +142,9 @@ class Checker:
                 self.fault(at, f"box {f[0].decode('cp932', 'replace')} is not 0, 1 or 2")
                 continue
             portrait = self.check_portrait(at, f[1].decode("ascii", "replace"))
+            # Decoded first: 0x5C is also the second byte of many double-byte letters.
+            if "\\" in f[2].decode("cp932", "replace"):
+                self.fault(at, "a folder written with a backslash: the game's folders take /")
             if f[0] == b"0":
                 if len(f[2]) > NARRATION_BYTES:
                     self.fault(at, f"narration longer than {NARRATION_BYTES} bytes")
@@ -529,6 +532,9 @@ BREAKS = [
     ("a byte that is not Shift-JIS",
      lambda d: _rewrite(os.path.join(d, "csv", "pbemsave.csv"), "ターン".encode("cp932"), b"\x82\n"),
      "not Shift-JIS"),
+    ("a folder named the Windows way in a message",
+     lambda d: _rewrite(os.path.join(d, "csv", "pbemsave.csv"), b"data/save/", b"data\\save\\"),
+     "backslash"),
     ("a comma in a briefing",
      lambda d: _rewrite(os.path.join(d, "csv", "operation05.csv"), "。".encode("cp932"), b","),
      "comma"),
