@@ -21,6 +21,7 @@
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "media/graph_mng.h"
+#include "media/interface_sound.h"
 #include "platform/platform.h"
 #include "ui/hex_window.h"
 #include "ui/map_orders.h"

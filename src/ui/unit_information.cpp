@@ -13,6 +13,7 @@
 #include "flow/replay_mng.h"
 #include "flow/skill_lookup.h"
 #include "media/graph_mng.h"
+#include "media/interface_sound.h"
 #include "platform/platform.h"
 #include "ui/battle_windows.h"
 #include "ui/icon_objects.h"

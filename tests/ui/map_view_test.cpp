@@ -656,8 +656,9 @@ TEST_F(MapFieldTest, ReplayWindowPausesAndStops) {
 
 namespace {
 
-// The facing difference of the Part's arc, reckoned another way: the hex's
-// angle within 35 degrees of the facing, wrapped round, strictly.
+// The firing arc reckoned another way than the game's, by the facing
+// difference: the hex's angle within 35 degrees of the facing, wrapped
+// round, strictly.
 bool InArcByDifference(double facing, const MapChip* from, const MapChip* to) {
   if (from == to) return true;
   double d = std::fmod(GetHexAngle(from, to) - facing, 2 * M_PI);

@@ -25,7 +25,10 @@ SPEAKER_BYTES = 4 * 44  # four lines of the speaker box
 NARRATION_BYTES = 14 * 40  # the narration box's fourteen lines
 LINE_BYTES = 1000
 PIECE_BYTES = 74  # briefing texts are cut into pieces of this many bytes
-ROSTER = 29  # the largest starting army: all of it must fit into the deployment area
+# The first campaign's starting army, 29 units: nation 0's roster, the only nation played
+# before the campaign has been finished (nation 3's is as large). Each unit wants a hex of
+# the deployment area. Nations 1 and 2 start with 36 and 50 units.
+ROSTER = 29
 
 # Side 1's nation per operation (the opponent the script names): 2 Jarban, 3 Iveria.
 OPPONENT = {1: 3, 2: 3, 3: 3, 4: 3, 5: 2, 6: 2, 7: 2, 8: 3, 9: 3, 10: 3, 11: 2, 12: 2, 13: 2}
