@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battlefield/magic.h"
+#include "battlefield/magic_mng.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
+#include "combat/log_mng.h"
+#include "combat/replay_effects.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
@@ -21,6 +25,7 @@
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "flow/replay_mng.h"
 #include "flow/save_mng.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
@@ -311,18 +316,63 @@ TEST_F(SaveFiles, SectionsThatDisagreeAreRefused) {
 
 // The units, hexes and combats a file names must be its own.
 TEST_F(SaveFiles, UnknownUnitsAndTypesAreRefused) {
+  // A story battle, and a turn file whose replay holds a shot with its
+  // result and log line.
   StartBattle(0, 1, true);
-  const Bytes file = Write(save_kind::Battle);
-  // Every occurrence of a unit id (1, the first blue unit; 1000, the first
-  // red one) changed to an id the file does not hold: refused, or taken
-  // only where the field was no unit id, and never a fatal missing unit.
+  const Bytes story = Write(save_kind::Battle);
+  StartBattle(2, 14, true);
+  UnitMng* units = UnitMng::GetInstance();
+  Unit* blue = units->blueOnMap.front().Get();
+  Unit* red = units->redOnMap.front().Get();
+  Magic* weapon = MagicMng::GetInstance()->magics.begin()->second.Get();
+  ReplayMng* replay = ReplayMng::GetInstance();
+  auto* shot = new RegisterReplayActiveCombatEffect;  // the replay's from here
+  shot->unit = blue;
+  shot->secondUnit = red;
+  shot->magic = weapon;
+  shot->AddCombatResultSet(52, 6, 10, 10, {red});
+  AddAttackLogLine(blue, red, weapon, shot, 0.5);
+  ++replay->sequenceKey;
+  replay->Record(shot);
+  const Bytes turn = Write(save_kind::BattleTurn);
+  ASSERT_FALSE(turn.empty());
+  // The replay section ends the file. Before it, ids of the tables the file
+  // brings differ from this machine's by design, which ends the game.
+  char* section = nullptr;
+  size_t sectionSize = 0;
+  FILE* out = open_memstream(&section, &sectionSize);
+  replay->Save(out);
+  std::fclose(out);
+  std::free(section);
+  ASSERT_LT(sectionSize, turn.size());
+  ASSERT_TRUE(Load(turn)) << LoadMng::GetInstance()->lastError;
+  const struct {
+    const char* what;
+    const Bytes& file;
+    int32_t id;
+    size_t from;
+    int atLeast;  // the fields that hold it
+  } cases[] = {
+      // The unit's own record, the combat, the log line's piece, the effect.
+      {"story, first blue unit", story, 1, 4 + RecordsBytes(2), 3},
+      {"story, first red unit", story, 1000, 4 + RecordsBytes(2), 3},
+      // The replay unit, the shot's units, its result and its log line.
+      {"replay, first blue unit", turn, 1, turn.size() - sectionSize, 3},
+      {"replay, first red unit", turn, 1000, turn.size() - sectionSize, 4},
+      {"replay, weapon", turn, weapon->id, turn.size() - sectionSize, 2},
+  };
+  // Every occurrence of the id changed to one the file does not hold:
+  // refused with nothing changed, or taken only where the field was no such
+  // id, and never a fatal missing unit or weapon.
   ProgressMng* progress = ProgressMng::GetInstance();
-  for (int32_t id : {1, 1000}) {
-    SCOPED_TRACE(id);
+  ASSERT_EQ(MagicMng::GetInstance()->magics.count(777), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load(c.file));
     int refused = 0;
-    for (size_t at = 4 + RecordsBytes(2); at + 4 <= file.size(); ++at) {
-      if (IntAt(file, at) != id) continue;
-      Bytes changed = file;
+    for (size_t at = c.from; at + 4 <= c.file.size(); ++at) {
+      if (IntAt(c.file, at) != c.id) continue;
+      Bytes changed = c.file;
       SetIntAt(&changed, at, 777);
       const Fingerprint before = Fingerprint::Take();
       progress->exitRequested = 0;
@@ -334,11 +384,11 @@ TEST_F(SaveFiles, UnknownUnitsAndTypesAreRefused) {
       vhtest::DrainLoader();
       EXPECT_EQ(progress->exitRequested, 0) << "at " << at;
       progress->exitRequested = 0;
-      ASSERT_TRUE(Load(file));
+      ASSERT_TRUE(Load(c.file));
     }
-    // The unit's own record, the combat, the log line's piece, the effect.
-    EXPECT_GE(refused, 3);
+    EXPECT_GE(refused, c.atLeast);
   }
+  const Bytes& file = story;
   // A catalogue type the table lacks.
   int refusedTypes = 0;
   for (size_t at = 0; at + 4 <= file.size(); ++at) {
