@@ -85,14 +85,17 @@ bool SaveMng::WritePBEMFormationTurn() {
   return Commit();
 }
 
-bool SaveMng::WritePBEMBattleTurn() {
-  if (!Begin(std::string(kTurnFolder) + "\\" + NextTurnFileName() + ".sav",
-             save_kind::BattleTurn)) {
-    return false;
+bool SaveMng::WritePBEMBattleTurn(WriteDone done) {
+  const bool started =
+      Begin(std::string(kTurnFolder) + "\\" + NextTurnFileName() + ".sav", save_kind::BattleTurn);
+  if (started && WriteSections(save_kind::BattleTurn)) {
+    turnDone = std::move(done);
+    StartChain();
+    return true;
   }
-  if (!WriteSections(save_kind::BattleTurn)) return Commit();
-  StartChain();
-  return true;
+  if (started) Commit();
+  if (done) done(false);
+  return false;
 }
 
 void SaveMng::ListPBEMSaveFiles(std::list<std::string>& names) {
@@ -181,10 +184,10 @@ void SaveMng::FinishFile(FILE* finished) {
     return;
   }
   saving = 0;
-  if (!Commit() && writingKind == save_kind::BattleTurn) {
-    // The turn is not on disk: the closing messages that tell the player to
-    // send it are not shown, and the battle stays on screen.
-    SceneMng::GetInstance()->CancelRequest();
+  const bool written = Commit();
+  if (WriteDone done = std::move(turnDone)) {
+    turnDone = nullptr;
+    done(written);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -38,9 +39,12 @@ class SaveMng {
   bool WritePBEMBattleSave(const std::string& path);
   bool WriteProgressSave(const std::string& path);
   bool WritePBEMProgressSave(const std::string& path);
-  // The turn files, under the next free name of the turn folder.
+  // The turn files, under the next free name of the turn folder. The
+  // battle's is told to `done` once it is on disk (true) or has failed
+  // (false), at once when it could not be started.
+  using WriteDone = std::function<void(bool written)>;
   bool WritePBEMFormationTurn();
-  bool WritePBEMBattleTurn();
+  bool WritePBEMBattleTurn(WriteDone done = nullptr);
 
   // "save" + a number: one past the count of turn files, and past any name
   // already taken, so that no turn file is ever overwritten.
@@ -70,4 +74,5 @@ class SaveMng {
   int32_t writingKind = 0;
   char* buffer = nullptr;
   size_t bufferSize = 0;
+  WriteDone turnDone;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "battlefield/magic.h"
 #include "battlefield/magic_mng.h"
@@ -441,30 +442,76 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
   }
 }
 
-TEST_F(SaveFiles, AFailedTurnFileDoesNotGoOnAsIfSent) {
-  StartBattle(2, 14, false);
-  SceneMng* scenes = SceneMng::GetInstance();
-  writeLimitAt = 10;
-  platform::detail::SetWriteLimit(&LimitWrites);
-  ASSERT_TRUE(SaveMng::GetInstance()->WritePBEMBattleTurn());
-  // The step asks for its closing messages while the chain runs.
-  scenes->RequestScene(new TitleSceneClass);
-  vhtest::DrainLoader();
-  platform::detail::SetWriteLimit(nullptr);
-  EXPECT_FALSE(SaveMng::GetInstance()->lastWriteOk);
-  EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get());
-  EXPECT_EQ(FilesIn(base + "/data/save/pbemsave"), 0);
-
-  // The army's turn file: the formation step stays, to be tried again.
-  StartFormation(2);
+// A turn file that could not be written is written again by the command
+// that asked for it, from where the player was: the step goes on to the
+// closing messages only once the file is on disk.
+TEST_F(SaveFiles, AFailedTurnFileIsWrittenAgainByTheSameCommand) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
-  settings->currentStep = 3;
-  platform::detail::SetWriteLimit(&LimitWrites);
-  settings->gameMode->Progress();
-  platform::detail::SetWriteLimit(nullptr);
-  EXPECT_EQ(settings->currentStep, 2);
-  EXPECT_EQ(settings->nextStep, 3);
-  EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get());
+  OperationMng* op = OperationMng::GetInstance();
+  SceneMng* scenes = SceneMng::GetInstance();
+  auto handOver = [settings] { settings->requestedStep = settings->nextStep; };
+  auto endPhase = [op] { op->NextPhase(); };  // the turn end's queued call
+  const struct Case {
+    const char* what;
+    int side;   // the local player's
+    int phase;  // -1: the formation screen
+    int before, writing;
+    std::function<void()> command;
+    int phaseAfter;
+  } cases[] = {
+      {"the army of side 0", 0, -1, 2, 3, handOver, -1},
+      {"side 1 ends its deployment", 1, 0, 5, 65, [op] { op->FinishDeploymentForSide(1); }, 0},
+      {"side 0 ends its phase", 0, 5, 6, 7, endPhase, 6},
+      {"side 1 ends its phase", 1, 4, 6, 7, endPhase, 5},
+      {"the finished battle for the other player", 1, 21, 6, 7, handOver, 21},
+  };
+  const std::string folder = HostPath("data/save/pbemsave");
+  for (bool folderTaken : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (folderTaken ? ", no folder" : ", disk full"));
+      if (c.phase < 0) {
+        StartFormation(2);
+      } else {
+        StartBattle(2, 14, false, 8, 6, 3, c.phase);
+        op->battleFinished = c.phase == op->phaseLimit ? 1 : 0;
+      }
+      PlayerMng::GetInstance()->side = c.side;
+      OpponentPlayer::GetInstance()->side = 1 - c.side;
+      settings->currentStep = settings->requestedStep = c.before;
+      settings->nextStep = c.writing;
+      // A file where the turn folder should be, or a disk that takes 10 bytes.
+      ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+      if (folderTaken) {
+        vhtest::WriteHostBytes(folder, {1});
+      } else {
+        writeLimitAt = 10;
+        platform::detail::SetWriteLimit(&LimitWrites);
+      }
+      c.command();
+      RunRequestedStep(settings);
+      vhtest::DrainLoader();
+      platform::detail::SetWriteLimit(nullptr);
+      EXPECT_FALSE(SaveMng::GetInstance()->lastWriteOk);
+      EXPECT_EQ(settings->currentStep, c.before);
+      EXPECT_EQ(settings->requestedStep, c.before);
+      EXPECT_EQ(settings->nextStep, c.writing);
+      EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get()) << "the closing messages came";
+      EXPECT_EQ(c.phase < 0 ? -1 : op->phase, c.phaseAfter);
+      EXPECT_EQ(FilesIn(folder), 0);
+
+      // The folder is mended: the same command writes the file and goes on.
+      std::remove(folder.c_str());
+      c.command();
+      RunRequestedStep(settings);
+      vhtest::DrainLoader();
+      EXPECT_TRUE(SaveMng::GetInstance()->lastWriteOk) << SaveMng::GetInstance()->lastError;
+      EXPECT_EQ(FilesIn(folder), 1);
+      EXPECT_EQ(settings->nextStep, kTitleStep);
+      EXPECT_NE(dynamic_cast<EventSceneClass*>(scenes->nextScene), nullptr);
+      EXPECT_EQ(c.phase < 0 ? -1 : op->phase, c.phaseAfter) << "the phase ended twice";
+      scenes->CancelRequest();
+    }
+  }
 }
 
 TEST_F(SaveFiles, TurnFilesTakeTheNextFreeName) {
