@@ -130,12 +130,14 @@ void MapChipMng::FinishLoad() {
   staged.clear();
   stagedObjectives.clear();
   pending = 0;
+  UnitMng* units = UnitMng::GetInstance();
   if (LoadMng::GetInstance()->loadKind == kScenarioLoadKind) {
+    // The unit manager read the same file: it must not keep it once closed.
+    if (units->file == file) units->file = nullptr;
     std::fclose(file);
     file = nullptr;
   }
   columnCounter = 0;
-  UnitMng* units = UnitMng::GetInstance();
   LoadingMng::GetInstance()->AddDelegate(
       Delegate<UnitMng>::Create(units, &UnitMng::FinishLoadStep));
   units->postLoadPending = 1;

@@ -477,6 +477,7 @@ TEST(ScenarioFile, OpenerRunsTheWholeChain) {
   EXPECT_EQ(map->ColumnCount(), 8);
   EXPECT_EQ(map->objectives.size(), 3u);
   EXPECT_EQ(map->file, nullptr);
+  EXPECT_EQ(UnitMng::GetInstance()->file, nullptr) << "the units keep the closed file";
   UnitMng::GetInstance()->Reset();
   baseDirectory = savedBase;
   fs::remove_all(base);
