@@ -205,7 +205,7 @@ void OpenBattleMap(const Step& step) {
       break;
   }
   if (!map->GetLastError().empty()) {
-    std::fprintf(stderr, "vornhale: %s\n", map->GetLastError().c_str());
+    std::fprintf(stderr, "vornhale: %s\n", platform::SjisToUtf8(map->GetLastError()).c_str());
   }
 }
 

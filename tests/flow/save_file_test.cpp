@@ -442,6 +442,22 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
   }
 }
 
+// The message of a failed save names its path once converted: in the game's
+// encoding throughout, shown in UTF-8.
+TEST_F(SaveFiles, AFailedSaveSaysItsPathReadably) {
+  StartFormation(0);
+  platform::SetQuietMessageBoxes(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveMng::GetInstance()->WriteProgressSave("data\\save\\無い\\game.sav"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  platform::SetQuietMessageBoxes(true);
+  const std::string folder = reinterpret_cast<const char*>(u8"save\\無い\\game.sav");
+  size_t count = 0;
+  for (size_t at = said.find(folder); at != std::string::npos; at = said.find(folder, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << said;  // the file, then the reason
+}
+
 // A turn file that could not be written is written again by the command
 // that asked for it, from where the player was: the step goes on to the
 // closing messages only once the file is on disk.
