@@ -204,6 +204,10 @@ std::string ProgramFolder();
 // The host path for a game path (current folder, separators, case).
 std::string ResolvePath(const char* path);
 FILE* OpenFile(const char* path, const char* mode);  // binary files
+// Opens a regular file for reading without blocking on what is not one (a
+// pipe, a device, a folder): null then, with the reason in *refusal; null
+// with *refusal empty when nothing can be opened there.
+FILE* OpenRegularFile(const char* path, std::string* refusal);
 bool FileExists(const char* path);
 bool MakeDir(const char* path);
 // Writes a whole file through a temporary file beside it, renamed over the

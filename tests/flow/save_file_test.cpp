@@ -3,7 +3,10 @@
 // script; damaged, cut and mutated files refused without a change; a write
 // that fails at any byte keeps the old file; turn-file names; scenario names.
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -439,6 +442,66 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
     }
     EXPECT_FALSE(Write(kind).empty());
     EXPECT_NE(vhtest::ReadHostBytes(path), old);
+  }
+}
+
+// Only a regular file is read: a pipe named *.sav (which would hold the open
+// for ever), a folder or a device is refused with the reason, a missing file
+// ends the load without a word. Each runs in a child, so a load that hangs
+// fails instead of holding the test.
+TEST_F(SaveFiles, OnlyRegularFilesAreLoaded) {
+  StartFormation(0);
+  const std::string folder = HostPath("data/save");
+  ASSERT_EQ(mkfifo((folder + "/pipe.sav").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((folder + "/folder.sav").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder + "/zero.sav").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* reason;  // empty: refused without a word
+  } cases[] = {
+      {"pipe.sav", "not a regular file"},
+      {"zero.sav", "not a regular file"},
+      {"folder.sav", "a folder"},
+      {"missing.sav", ""},
+  };
+  for (const auto& c : cases) {
+    for (bool dialog : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (dialog ? " from the dialog" : ""));
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        LoadMng* loads = LoadMng::GetInstance();
+        loads->lastError.clear();
+        loads->loadKind = 0;
+        bool taken = false;
+        if (dialog) {
+          std::string error;
+          platform::detail::LoadScriptText(std::string("0 dialog ") + c.name + "\n", &error);
+          platform::detail::ApplyScript(platform::FrameCount());
+          loads->LoadGame();
+          taken = loads->loadKind != 0;
+        } else {
+          taken = loads->LoadFile(std::string("data\\save\\") + c.name);
+        }
+        const std::string& why = loads->lastError;
+        const bool said = *c.reason == '\0' ? why.empty() || why.find("cannot open") == 0
+                                            : why.find(c.reason) != std::string::npos;
+        _exit(!taken && said ? 0 : 1);
+      }
+      int status = 0;
+      pid_t ended = 0;
+      for (int waited = 0; waited < 1000 && ended == 0; ++waited) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) usleep(10000);
+      }
+      if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the load hung";
+        continue;
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
   }
 }
 
