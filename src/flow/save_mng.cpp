@@ -1,10 +1,12 @@
 #include "flow/save_mng.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "battlefield/record_io.h"
 #include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
+#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/game_mode.h"
@@ -23,6 +25,9 @@ SaveMng* SaveMng::GetInstance() {
 SaveMng::~SaveMng() = default;
 
 namespace {
+
+// Far more than the slices of the largest battle.
+constexpr int kMaxExitSlices = 1000000;
 
 bool IsTurnKind(int32_t kind) {
   return kind == save_kind::FormationTurn || kind == save_kind::BattleTurn;
@@ -191,6 +196,30 @@ void SaveMng::FinishFile(FILE* finished) {
   }
 }
 
+bool SaveMng::FinishBeforeExit() {
+  if (file == nullptr) return true;
+  exiting = true;
+  // The chain's slices run now, one after another, as the loading frames
+  // would have run them.
+  LoadingMng* loader = LoadingMng::GetInstance();
+  for (int slice = 0; slice < kMaxExitSlices && file != nullptr && IsLoadPending(); ++slice) {
+    loader->Update();
+  }
+  if (file != nullptr) {
+    std::fclose(file);
+    file = nullptr;
+    std::free(buffer);
+    buffer = nullptr;
+    bufferSize = 0;
+    saving = 0;
+    turnDone = nullptr;
+    lastError = "the program ended before the file was complete";
+    ReportFailure();
+  }
+  exiting = false;
+  return lastWriteOk;
+}
+
 bool SaveMng::Commit() {
   bool ok = std::fflush(file) == 0 && std::ferror(file) == 0 && lastError.empty();
   if (std::fclose(file) != 0) ok = false;
@@ -213,6 +242,11 @@ bool SaveMng::Commit() {
 
 void SaveMng::ReportFailure() {
   lastWriteOk = false;
+  if (exiting) {
+    std::fprintf(stderr, "vornhale: %s not saved: %s\n", platform::SjisToUtf8(lastPath).c_str(),
+                 platform::SjisToUtf8(lastError).c_str());
+    return;
+  }
   const std::string text = "ファイルを保存できませんでした。\n" + lastPath + "\n" + lastError;
   platform::ShowMessageBox(text.c_str(), "");
 }

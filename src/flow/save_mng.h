@@ -54,6 +54,10 @@ class SaveMng {
   // The end of a write: the composed file goes to disk. A file that is not
   // this manager's is only closed.
   void FinishFile(FILE* file);
+  // The program is ending (a quit in the frame of a save): a battle still
+  // being written is finished now, or said on stderr not to be. True when no
+  // file is left unwritten.
+  bool FinishBeforeExit();
 
   FILE* file = nullptr;
   uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."
@@ -75,4 +79,5 @@ class SaveMng {
   char* buffer = nullptr;
   size_t bufferSize = 0;
   WriteDone turnDone;
+  bool exiting = false;  // no window may be left to show a message
 };

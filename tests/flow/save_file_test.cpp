@@ -521,6 +521,50 @@ TEST_F(SaveFiles, AFailedSaveSaysItsPathReadably) {
   EXPECT_EQ(count, 2u) << said;  // the file, then the reason
 }
 
+// A quit in the frame of a save: the battle still being written is finished
+// before the program ends, or said not to be.
+TEST_F(SaveFiles, AQuitWhileABattleIsWrittenFinishesItOrSaysSo) {
+  SaveMng* saves = SaveMng::GetInstance();
+  const std::string path = HostPath("data/save/game.sav");
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    StartBattle(mode, mode == 0 ? 1 : 14, true);
+    const Bytes whole = Write(mode == 0 ? save_kind::Battle : save_kind::PBEMBattle);
+    ASSERT_FALSE(whole.empty());
+    std::remove(path.c_str());
+    ASSERT_TRUE(mode == 0 ? saves->WriteBattleSave("data\\save\\game.sav")
+                          : saves->WritePBEMBattleSave("data\\save\\game.sav"));
+    ASSERT_TRUE(IsLoadPending());
+    EXPECT_TRUE(saves->FinishBeforeExit());
+    EXPECT_EQ(vhtest::ReadHostBytes(path), whole);
+    EXPECT_FALSE(IsLoadPending());
+  }
+  // A disk that takes nothing more, then a chain that cannot end: the old
+  // file stays and stderr says so.
+  const Bytes old = vhtest::ReadHostBytes(path);
+  for (bool stuck : {false, true}) {
+    SCOPED_TRACE(stuck ? "stuck" : "disk full");
+    PlayerMng::GetInstance()->researchPoints += 1;
+    ASSERT_TRUE(saves->WritePBEMBattleSave("data\\save\\game.sav"));
+    writeLimitAt = 0;
+    if (stuck) {
+      LoadingMng::GetInstance()->jobs.clear();
+    } else {
+      platform::detail::SetWriteLimit(&LimitWrites);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saves->FinishBeforeExit());
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::detail::SetWriteLimit(nullptr);
+    EXPECT_NE(said.find("game.sav not saved"), std::string::npos) << said;
+    EXPECT_EQ(saves->file, nullptr);
+    EXPECT_EQ(saves->saving, 0);
+    EXPECT_EQ(vhtest::ReadHostBytes(path), old);
+  }
+  LoadingMng::GetInstance()->pendingCount = 0;
+  UnitMng::GetInstance()->savePending = 0;
+}
+
 // A turn file that could not be written is written again by the command
 // that asked for it, from where the player was: the step goes on to the
 // closing messages only once the file is on disk.
