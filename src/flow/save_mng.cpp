@@ -149,7 +149,6 @@ bool SaveMng::Begin(const std::string& path, int32_t kind) {
     return false;
   }
   target = path;
-  writingKind = kind;
   return true;
 }
 

@@ -75,7 +75,6 @@ class SaveMng {
   void ReportFailure();
 
   std::string target;
-  int32_t writingKind = 0;
   char* buffer = nullptr;
   size_t bufferSize = 0;
   WriteDone turnDone;
