@@ -280,10 +280,15 @@ void Run(const Step& step) {
     case Act::SingleSetting:
       scenes->RequestScene(new SingleSettingSceneClass(Music(step.music)));
       break;
-    case Act::FormationTurn:
-      ScenarioSelection::GetInstance()->TakeFormations();
-      FinishTurnStep(step, SaveMng::GetInstance()->WritePBEMFormationTurn());
+    case Act::FormationTurn: {
+      ScenarioSelection* selection = ScenarioSelection::GetInstance();
+      selection->TakeFormations();
+      const bool written = SaveMng::GetInstance()->WritePBEMFormationTurn();
+      // Not sent: the formation screen stays with its army, to send again.
+      if (!written) selection->ReturnFormations();
+      FinishTurnStep(step, written);
       break;
+    }
     case Act::ResumeBattle:
       StartBattleScene(step.operation);
       break;

@@ -31,6 +31,7 @@
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "flow/save_mng.h"
+#include "flow/scenario_selection.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "platform/internal.h"
@@ -610,11 +611,14 @@ TEST_F(SaveFiles, AFailedTurnFileIsWrittenAgainByTheSameCommand) {
         writeLimitAt = 10;
         platform::detail::SetWriteLimit(&LimitWrites);
       }
+      FormationMng* army = FormationMng::GetInstance();
+      const size_t formations = army->formations.size();
       c.command();
       RunRequestedStep(settings);
       vhtest::DrainLoader();
       platform::detail::SetWriteLimit(nullptr);
       EXPECT_FALSE(SaveMng::GetInstance()->lastWriteOk);
+      EXPECT_EQ(army->formations.size(), formations) << "the army left the screen";
       EXPECT_EQ(settings->currentStep, c.before);
       EXPECT_EQ(settings->requestedStep, c.before);
       EXPECT_EQ(settings->nextStep, c.writing);
@@ -629,6 +633,10 @@ TEST_F(SaveFiles, AFailedTurnFileIsWrittenAgainByTheSameCommand) {
       vhtest::DrainLoader();
       EXPECT_TRUE(SaveMng::GetInstance()->lastWriteOk) << SaveMng::GetInstance()->lastError;
       EXPECT_EQ(FilesIn(folder), 1);
+      if (c.phase < 0) {
+        ASSERT_GT(formations, 0u);
+        EXPECT_EQ(ScenarioSelection::GetInstance()->armyList.size(), formations) << "army sent";
+      }
       EXPECT_EQ(settings->nextStep, kTitleStep);
       EXPECT_NE(dynamic_cast<EventSceneClass*>(scenes->nextScene), nullptr);
       EXPECT_EQ(c.phase < 0 ? -1 : op->phase, c.phaseAfter) << "the phase ended twice";
