@@ -52,7 +52,13 @@ void MapChipMng::OpenScenario(const char* folder, const char* name) {
   }
   platform::SetCurrentDir(baseDirectory.c_str());
   const std::string path = std::string(folder) + "\\" + fileName;
-  FILE* opened = platform::OpenFile(path.c_str(), "rb");
+  std::string refusal;
+  FILE* opened = platform::OpenRegularFile(path.c_str(), &refusal);
+  if (opened == nullptr && !refusal.empty()) {  // a pipe would hold the open
+    lastError = fileName + ": " + refusal;
+    ReportRefusal(lastError);
+    return;
+  }
   if (opened == nullptr) {
     lastError = "cannot open " + path;
     return;
