@@ -1,5 +1,6 @@
 // A scratch folder for the fuzzers that must hand the game a real file: made
-// once per run in the system's temporary folder and removed when the run ends.
+// once per run in the temporary folder ($TMPDIR, else /tmp) and removed when
+// the run ends.
 #pragma once
 
 #include <stdlib.h>
@@ -25,8 +26,8 @@ inline void RemoveFolder() {
 // The folder, with `subfolder` inside it; the run's exit removes it whole.
 inline const std::string& Folder(const char* subfolder = "") {
   if (FolderPath().empty()) {
-    char pattern[] = "/tmp/vh_fuzz_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vh_fuzz_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
     FolderPath() = pattern;
     std::atexit(RemoveFolder);
   }
