@@ -27,6 +27,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "save_fixture.h"
+#include "support/battle_field.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -170,6 +171,31 @@ TEST_F(SaveFiles, EveryKindComesBackByteForByte) {
     const Bytes second = Write(c.kind);
     EXPECT_EQ(first, second);
     KeepSeed(first, "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode));
+  }
+}
+
+// Battles of the campaign's size (26 x 22 hexes that see far, 14 units a
+// side, deferred results with log lines): whole files of 60 KB and more are
+// taken whole.
+TEST_F(SaveFiles, BattlesOfTheCampaignsSizeAreTakenWhole) {
+  const KindCase cases[] = {{save_kind::Battle, 0, 1},
+                            {save_kind::Battle, 3, 15},
+                            {save_kind::PBEMBattle, 2, 14},
+                            {save_kind::BattleTurn, 2, 14}};
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StartBattle(c.mode, c.operation, true, 26, 22, 14, 5, 12);
+    const Bytes file = Write(c.kind);
+    ASSERT_FALSE(file.empty()) << SaveMng::GetInstance()->lastError;
+    EXPECT_GT(file.size(), 60000u);
+    vhtest::ClearBattleField();
+    ASSERT_TRUE(Load(file)) << LoadMng::GetInstance()->lastError;
+    EXPECT_EQ(MapChipMng::GetInstance()->ColumnCount(), 26);
+    EXPECT_EQ(MapChipMng::GetInstance()->RowCount(), 22);
+    EXPECT_EQ(UnitMng::GetInstance()->blueOnMap.size(), 14u);
+    EXPECT_EQ(UnitMng::GetInstance()->redOnMap.size(), 14u);
+    KeepSeed(file,
+             "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode) + "_campaign");
   }
 }
 
