@@ -28,6 +28,8 @@
 #include "platform/platform.h"
 #include "save_fixture.h"
 #include "support/battle_field.h"
+#include "ui/battle_windows.h"
+#include "ui/finish_battle_window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -528,6 +530,40 @@ TEST_F(SaveFiles, StoryAndSingleBattlesResumeAndGrantOnce) {
     EXPECT_EQ(player->researchPoints, research);
     EXPECT_EQ(player->skillPoints, skills);
   }
+}
+
+// Loaded from the title, a finished battle shows its result again. The battle
+// screen is built once, when the save has been read: entering the battle scene
+// after that keeps what the first frames opened on it.
+TEST_F(SaveFiles, ALoadedFinishedBattleKeepsItsResultOnScreen) {
+  StartBattle(0, 2, false);
+  OperationMng* op = OperationMng::GetInstance();
+  op->phase = op->phaseLimit;
+  op->battleFinished = 1;
+  const Bytes finished = Write(save_kind::Battle);
+  SceneMng* scenes = SceneMng::GetInstance();
+  scenes->CancelRequest();
+  scenes->currentScene = sp<SceneClass>(new TitleSceneClass);
+  scenes->nextScene = scenes->currentScene.Get();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  ASSERT_TRUE(LoadMng::GetInstance()->LoadBytes(finished)) << LoadMng::GetInstance()->lastError;
+  // The game's frames: the load, then the switch into the battle scene.
+  for (int frame = 0;
+       frame < 100000 && (IsLoadPending() || scenes->nextScene != scenes->currentScene.Get());
+       ++frame) {
+    ProgressMng::GetInstance()->Update();
+  }
+  for (int frame = 0; frame < 5; ++frame) ProgressMng::GetInstance()->Update();
+  ASSERT_NE(dynamic_cast<TacticsSceneClass*>(scenes->currentScene.Get()), nullptr);
+  EXPECT_EQ(op->operation->finishHandled, 1);
+  auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow);
+  ASSERT_NE(menu, nullptr);
+  int results = 0;
+  for (const sp<Object>& child : menu->children) {
+    if (dynamic_cast<FinishBattleWindowObject*>(child.Get()) != nullptr) ++results;
+  }
+  EXPECT_EQ(results, 1);
 }
 
 }  // namespace
