@@ -11,6 +11,7 @@
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "fuzz_platform.h"
 #include "fuzz_scratch.h"
 #include "platform/platform.h"
 
@@ -29,13 +30,7 @@ inline void Drain() {
 }
 
 inline void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  platform::Options options;
-  options.headless = true;
-  platform::Init(options);
-  std::atexit(platform::End);
+  if (!fuzzplatform::StartHeadlessOnce()) return;
   platform::SetQuietMessageBoxes(true);  // damaged tables are the common case
   baseDirectory = platform::GetCurrentDir();
   MagicMng::GetInstance();  // both start reading when created

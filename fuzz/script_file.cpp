@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_platform.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -21,14 +22,7 @@ void TakeText(const std::string& sjis) {
 }
 
 void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  platform::Options options;
-  options.headless = true;
-  platform::Init(options);
-  std::atexit(platform::End);
-  platform::detail::SetTextHook(TakeText);
+  if (fuzzplatform::StartHeadlessOnce()) platform::detail::SetTextHook(TakeText);
 }
 
 }  // namespace
