@@ -37,6 +37,9 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "save_fixture.h"
+#include "support/battle_field.h"
+#include "ui/battle_windows.h"
+#include "ui/finish_battle_window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -180,6 +183,31 @@ TEST_F(SaveFiles, EveryKindComesBackByteForByte) {
     const Bytes second = Write(c.kind);
     EXPECT_EQ(first, second);
     KeepSeed(first, "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode));
+  }
+}
+
+// Battles of the campaign's size (26 x 22 hexes that see far, 14 units a
+// side, deferred results with log lines): whole files of 60 KB and more are
+// taken whole.
+TEST_F(SaveFiles, BattlesOfTheCampaignsSizeAreTakenWhole) {
+  const KindCase cases[] = {{save_kind::Battle, 0, 1},
+                            {save_kind::Battle, 3, 15},
+                            {save_kind::PBEMBattle, 2, 14},
+                            {save_kind::BattleTurn, 2, 14}};
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StartBattle(c.mode, c.operation, true, 26, 22, 14, 5, 12);
+    const Bytes file = Write(c.kind);
+    ASSERT_FALSE(file.empty()) << SaveMng::GetInstance()->lastError;
+    EXPECT_GT(file.size(), 60000u);
+    vhtest::ClearBattleField();
+    ASSERT_TRUE(Load(file)) << LoadMng::GetInstance()->lastError;
+    EXPECT_EQ(MapChipMng::GetInstance()->ColumnCount(), 26);
+    EXPECT_EQ(MapChipMng::GetInstance()->RowCount(), 22);
+    EXPECT_EQ(UnitMng::GetInstance()->blueOnMap.size(), 14u);
+    EXPECT_EQ(UnitMng::GetInstance()->redOnMap.size(), 14u);
+    KeepSeed(file,
+             "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode) + "_campaign");
   }
 }
 
@@ -730,6 +758,40 @@ TEST_F(SaveFiles, StoryAndSingleBattlesResumeAndGrantOnce) {
     EXPECT_EQ(player->researchPoints, research);
     EXPECT_EQ(player->skillPoints, skills);
   }
+}
+
+// Loaded from the title, a finished battle shows its result again. The battle
+// screen is built once, when the save has been read: entering the battle scene
+// after that keeps what the first frames opened on it.
+TEST_F(SaveFiles, ALoadedFinishedBattleKeepsItsResultOnScreen) {
+  StartBattle(0, 2, false);
+  OperationMng* op = OperationMng::GetInstance();
+  op->phase = op->phaseLimit;
+  op->battleFinished = 1;
+  const Bytes finished = Write(save_kind::Battle);
+  SceneMng* scenes = SceneMng::GetInstance();
+  scenes->CancelRequest();
+  scenes->currentScene = sp<SceneClass>(new TitleSceneClass);
+  scenes->nextScene = scenes->currentScene.Get();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  ASSERT_TRUE(LoadMng::GetInstance()->LoadBytes(finished)) << LoadMng::GetInstance()->lastError;
+  // The game's frames: the load, then the switch into the battle scene.
+  for (int frame = 0;
+       frame < 100000 && (IsLoadPending() || scenes->nextScene != scenes->currentScene.Get());
+       ++frame) {
+    ProgressMng::GetInstance()->Update();
+  }
+  for (int frame = 0; frame < 5; ++frame) ProgressMng::GetInstance()->Update();
+  ASSERT_NE(dynamic_cast<TacticsSceneClass*>(scenes->currentScene.Get()), nullptr);
+  EXPECT_EQ(op->operation->finishHandled, 1);
+  auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow);
+  ASSERT_NE(menu, nullptr);
+  int results = 0;
+  for (const sp<Object>& child : menu->children) {
+    if (dynamic_cast<FinishBattleWindowObject*>(child.Get()) != nullptr) ++results;
+  }
+  EXPECT_EQ(results, 1);
 }
 
 }  // namespace
