@@ -125,6 +125,7 @@ TEST_F(UnitActions, CanAttackNeedsEveryCondition) {
       {"target unseen", false, [](Unit*, Unit* t) { t->searchPoint = 0.9; }},
       {"hex not visible", false, [](Unit* s, Unit*) { s->hex->visibility.Set(5, 2, false); }},
       {"beyond range", false, [](Unit* s, Unit*) { s->type->weaponA->range = 2; }},
+      {"at the longest range", true, [](Unit* s, Unit*) { s->type->weaponA->range = 3; }},
       {"destroyed", false, [](Unit* s, Unit*) { s->alive = 0; }},
       {"mover without points", false, [](Unit* s, Unit*) { s->movePoints = 0; }},
       {"other side without points", true,
@@ -279,6 +280,47 @@ TEST_F(UnitActions, ReactionFireNumbersAndArtilleryNeverReacts) {
   enemy->TryInterruptFire(mover);
   EXPECT_EQ(CombatMng::GetInstance()->immediateCombats.size(), 1u);
   EXPECT_EQ(platform::GetRand(9999), 0);  // nothing was drawn
+}
+
+// A unit reacts out to its reaction distance and no further (unless alerted),
+// and the reaction draw counts the distance double past the weapon's reach.
+TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
+  struct Case {
+    const char* what;
+    int distance;
+    double reactionDistance;
+    bool alerted;
+    int drawMax;  // -1: no draw
+  };
+  // Experience 2, no entrenchment: n = (d - 2) x 100 + 1499.
+  const Case cases[] = {
+      {"at the reaction distance", 4, 4.0, false, 1699},
+      {"one hex past it", 5, 4.0, false, -1},
+      {"past it but alerted", 5, 4.0, true, 1799},
+      {"at the weapon's reach", 10, 30.0, false, 2299},
+      {"one hex past the reach: doubled", 11, 30.0, false, 3499},
+  };
+  static int drawnMax;
+  for (const Case& c : cases) {
+    SetUp();
+    Unit* mover = Make(Type(1, rifle), 0, 2, 2);
+    Unit* enemy = Make(Type(1, rifle), 1, 2 + c.distance, 2);
+    rifle->range = 20;  // fires out to 20, reaches 20 x 50 / 100 = 10
+    rifle->accuracy = 50;
+    enemy->reactionDistance = c.reactionDistance;
+    enemy->alerted = c.alerted ? 1 : 0;
+    ASSERT_EQ(GetHexDistance(mover->hex, enemy->hex), c.distance);
+    drawnMax = -1;
+    platform::SetRandHook([](int max) {
+      drawnMax = max;
+      return max;  // never below the shots: nothing booked
+    });
+    enemy->TryInterruptFire(mover);
+    platform::SetRandHook(nullptr);
+    EXPECT_EQ(drawnMax, c.drawMax) << c.what;
+    EXPECT_EQ(enemy->IsReactionTarget(mover), c.drawMax != -1) << c.what;
+    TearDown();
+  }
 }
 
 TEST_F(UnitActions, ReturnFireChoice) {

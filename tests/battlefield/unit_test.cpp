@@ -360,6 +360,48 @@ TEST_F(Units, BadLinksLeaveNothingLinked) {
   EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
 }
 
+// A transport and its passenger still waiting to arrive keep their link
+// through a save: the passenger arrives aboard, off the hex's list.
+TEST_F(Units, WaitingReinforcementsKeepTheirLinkThroughASave) {
+  UnitMng* units = UnitMng::GetInstance();
+  sp<Unit> transport(new Unit), passenger(new Unit);
+  transport->type = Type(1150000);
+  passenger->type = Type(1010000);
+  for (Unit* u : {transport.Get(), passenger.Get()}) {
+    u->side = 1;
+    u->arrivalTurn = 2;
+    u->hex = Hex(3, 3);
+  }
+  transport->link = passenger.Get();
+  passenger->link = transport.Get();
+  units->reinforcements = {transport, passenger};
+  const int transportId = transport->id, passengerId = passenger->id;
+  FILE* file = std::tmpfile();
+  ASSERT_TRUE(units->WriteSection(file));
+  std::rewind(file);
+  transport.Reset();
+  passenger.Reset();
+  units->Reset();
+  std::string error;
+  ASSERT_TRUE(units->ReadSaveSection(file, &error)) << error;
+  std::fclose(file);
+  ASSERT_TRUE(units->RelinkAll(&error)) << error;
+  ASSERT_EQ(units->reinforcements.size(), 2u);
+  Unit* t = units->reinforcements.front().Get();
+  Unit* p = units->reinforcements.back().Get();
+  ASSERT_EQ(t->id, transportId);
+  ASSERT_EQ(p->id, passengerId);
+  EXPECT_EQ(t->link, p);
+  EXPECT_EQ(p->link, t);
+  EXPECT_EQ(t->hex, Hex(3, 3));
+  EXPECT_TRUE(Hex(3, 3)->units.empty());  // not yet arrived
+  OperationMng::GetInstance()->phase = 4;
+  OperationMng::GetInstance()->sideToMove = 1;
+  units->ArriveReinforcements();
+  EXPECT_TRUE(p->IsPassenger());
+  EXPECT_EQ(Hex(3, 3)->units.size(), 1u);
+}
+
 TEST_F(Units, ReinforcementsArriveByTurnOfTheirSide) {
   UnitMng* units = UnitMng::GetInstance();
   OperationMng* operation = OperationMng::GetInstance();
@@ -430,6 +472,29 @@ TEST_F(Units, CommandLinks) {
   hq->suppression = 30;
   units->UpdateCommandLinks();
   EXPECT_EQ(captain->commandLink, 0);
+}
+
+// Each phase start takes 15 percent of suppression, and 15 more for each step
+// of the command link, on the side to move and the other side alike.
+TEST_F(Units, SuppressionRecoversFasterUnderCommand) {
+  for (int sideToMove : {0, 1}) {
+    UnitMng::GetInstance()->Reset();
+    for (auto& chip : MapChipMng::GetInstance()->grid) {
+      if (chip) chip->units.clear();
+    }
+    OperationMng::GetInstance()->sideToMove = sideToMove;
+    OpponentPlayer::GetInstance()->Reset();  // no command skill on either side
+    sp<Unit> hq = Make(1000000, 0, 0, 0, kRankHQ);
+    sp<Unit> commanded = Make(1010000, 0, 0, 3);
+    sp<Unit> alone = Make(1010000, 0, 19, 19);
+    hq->suppression = 20;  // below 30: still commands
+    commanded->suppression = alone->suppression = 50;
+    UnitMng::GetInstance()->PreparePhase();
+    ASSERT_EQ(commanded->commandLink, 1);
+    EXPECT_DOUBLE_EQ(commanded->suppression, 50 * 0.7) << sideToMove;
+    EXPECT_DOUBLE_EQ(alone->suppression, 50 * 0.85) << sideToMove;
+    EXPECT_DOUBLE_EQ(hq->suppression, 20 * 0.85) << sideToMove;
+  }
 }
 
 TEST_F(Units, LostAndTotalValuesAndRemoval) {
