@@ -4,10 +4,13 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/unit_ai.h"
 #include "combat/battlefield_effects.h"
+#include "combat/combat_effect.h"
 #include "combat/combat_fixture.h"
 #include "combat/combat_graph_objects.h"
 #include "combat/hit_chance.h"
+#include "flow/game_mode.h"
 
 namespace {
 
@@ -163,6 +166,121 @@ TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
   }
 }
 
+// A miss deals 0.3 x damage x f of suppression, f being the move-point ratio
+// that scales the fire: the firer's for an attack, the answered unit's for
+// return fire; a direct attack off its side's turn is scaled by its near
+// chance instead.
+TEST_F(CombatResolution, TheRatioOfTheUnitThatMovedScalesTheFire) {
+  struct Case {
+    const char* what;
+    int kind;        // 1 attack, 2 return fire, 3 direct attack
+    int sideToMove;  // the firer is side 0
+    double f;
+  };
+  const Case cases[] = {
+      {"attack: the firer's ratio", 1, 0, 0.5},
+      {"return fire: the answered unit's ratio", 2, 1, 0.75},
+      {"direct attack on its turn: the firer's ratio", 3, 0, 0.5},
+      {"direct attack off its turn: its near chance", 3, 1, 0.01},
+  };
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    OperationMng::GetInstance()->sideToMove = c.sideToMove;
+    Magic* gun = Weapon(20, 20, 1, 10, 100);
+    Unit* firer = Make(Type(1, gun), 0, 5, 10);
+    Unit* fired = Make(Type(1, gun), 1, 8, 10);
+    firer->movePoints = 4;  // of 8
+    fired->movePoints = 6;
+    sp<CombatEffect> effect;
+    if (c.kind == 1) effect.Reset(new ActiveCombatEffect);
+    if (c.kind == 2) effect.Reset(new CounterCombatEffect);
+    if (c.kind == 3) {
+      effect.Reset(new DirectAttackCombatEffect);
+      effect->InitForHex(firer, gun, fired->hex);
+    } else {
+      effect->Init(firer, fired, gun);
+    }
+    effect->record.Reset(new Effect);
+    ScriptedChance chance;
+    // A plain miss, no casualty from suppression, the miss picture's place.
+    chance.Then(9999, 9999).Then(9999, 9999).Then(20, 10).Then(20, 10);
+    effect->Resolve();
+    EXPECT_EQ(chance.Left(), 0u) << c.what;
+    EXPECT_NEAR(QueuedSuppression(fired), 0.3 * 20 * c.f, 1e-9) << c.what;
+  }
+}
+
+// Reaction fire at a computer unit warns its orders, and only then: a unit
+// of side 1 with orders, in a game against the computer.
+TEST_F(CombatResolution, ReactionFireWarnsOnlyAComputerUnitsOrders) {
+  struct Case {
+    const char* what;
+    int targetSide;
+    bool orders;
+    bool computerGame;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"computer unit", 1, true, true, true},
+      {"play by mail", 1, true, false, false},
+      {"side 0 with orders", 0, true, true, false},
+  };
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const sp<GameMode> saved = settings->gameMode;
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    settings->gameMode = c.computerGame ? sp<GameMode>(new StoryMode) : sp<GameMode>(new PBEMMode);
+    Magic* gun = Weapon(20, 20, 1, 10, 100);
+    Unit* guard = Make(Type(1, gun), 1 - c.targetSide, 5, 10);
+    Unit* mover = Make(Type(1, gun), c.targetSide, 8, 10);
+    if (c.orders) mover->ai.Reset(new UnitAI);
+    InterruptCombatEffect effect;
+    effect.Init(guard, mover, gun);
+    effect.record.Reset(new Effect);
+    ScriptedChance chance;
+    chance.Then(9999, 9999).Then(9999, 9999).Then(20, 10).Then(20, 10);
+    effect.Resolve();
+    ASSERT_GT(GetHitChance(guard, mover, gun, nullptr), 0.04);  // a chance that warns
+    EXPECT_EQ(mover->ai->threatened, c.warned ? 1 : 0) << c.what;
+  }
+  settings->gameMode = saved;
+}
+
+// A beast that is missed takes 0.6 of the damage in suppression below 10, 0.3
+// from 10 on; a near miss the whole damage, halved from 10 on; divided by 1 +
+// its defences' average tenth (200 / 3 / 10: 6).
+TEST_F(CombatResolution, ABeastMissedTakesLessSuppressionFromTen) {
+  struct Case {
+    double suppression;
+    double nearChance;
+    double expected;
+  };
+  const Case cases[] = {
+      {9.99, 0.0, 40 * 0.6 / 7},
+      {10.0, 0.0, 40 * 0.3 / 7},
+      {9.99, 0.9, 40.0 / 7},
+      {10.0, 0.9, 20.0 / 7},
+  };
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    Magic* gun = Weapon(40, 20, 1, 10, 100);  // no splash
+    Unit* a = Make(Type(1, gun), 0, 5, 10);
+    Unit* beast = Make(Type(10, gun), 1, 8, 10);
+    beast->suppression = c.suppression;
+    ScriptedChance chance;
+    // r 0.9999 against K 0.3: a miss by 0.6999, near when 0.9 beats that.
+    chance.Then(9999, 9999).Then(9999, 9999).Then(20, 10).Then(20, 10);
+    combats->ResolveShots(a, beast, gun, 1, beast->hex, &record, 0, 0.3, c.nearChance, 1.0);
+    EXPECT_EQ(chance.Left(), 0u);
+    EXPECT_NEAR(QueuedSuppression(beast), c.expected, 1e-9)
+        << c.suppression << " near " << c.nearChance;
+    record.resultSets.clear();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Hit chance and armour
 
@@ -190,6 +308,31 @@ TEST_F(CombatResolution, ArmourJumpsFromSideBlendToRearBlendAtTheQuarterTurn) {
   EXPECT_NEAR(GetEffectiveArmour(a, beast), 160, 1e-3);  // (F + kS), front arc
   beast->facing = -std::numbers::pi / 2 - eps;
   EXPECT_NEAR(GetEffectiveArmour(a, beast), 100, 1e-3);  // (R + kS), rear arc
+}
+
+// Cover enters the chance squared: a rough hex (0.7) costs 0.49, a target one
+// level up (0.95) 0.9025; a lower target costs nothing.
+TEST_F(CombatResolution, CoverCountsTwice) {
+  struct Case {
+    const char* what;
+    int extras, height;
+    double ratio;
+  };
+  const Case cases[] = {
+      {"open", 0, 0, 1.0},
+      {"rough", kExtraRough, 0, 0.49},
+      {"one level up", 0, 1, 0.9025},
+      {"one level down", 0, -1, 1.0},
+  };
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  Unit* a = Make(Type(6, rifle), 0, 5, 10);  // no foot soldier: P = R
+  Unit* t = Make(Type(1, rifle), 1, 10, 10);
+  const double open = GetRangeFactor(rifle, 5) * 0.75;
+  for (const Case& c : cases) {
+    t->hex->extras = c.extras;
+    t->hex->height = c.height;
+    EXPECT_NEAR(GetHitChance(a, t, rifle, nullptr), open * c.ratio, 1e-12) << c.what;
+  }
 }
 
 TEST_F(CombatResolution, ChanceIsClampedToOneHundredthAndNinetyFivePercent) {
