@@ -2,6 +2,7 @@
 // unspotted units, beast plates, and the hit chance's tables and clamp.
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ai/unit_ai.h"
@@ -10,6 +11,7 @@
 #include "combat/combat_fixture.h"
 #include "combat/combat_graph_objects.h"
 #include "combat/hit_chance.h"
+#include "combat/log.h"
 #include "flow/game_mode.h"
 
 namespace {
@@ -277,6 +279,55 @@ TEST_F(CombatResolution, ABeastMissedTakesLessSuppressionFromTen) {
     EXPECT_EQ(chance.Left(), 0u);
     EXPECT_NEAR(QueuedSuppression(beast), c.expected, 1e-9)
         << c.suppression << " near " << c.nearChance;
+    record.resultSets.clear();
+  }
+}
+
+// The lines of a hit tell of a unit only what the player knows: its name by
+// spot level, its loss only once identified (or when it is the player's own).
+TEST_F(CombatResolution, TheLogTellsOfAHitOnlyWhatThePlayerKnows) {
+  struct Case {
+    const char* what;
+    int side;  // the player is side 0
+    int spot;
+    bool aimed;
+    double lossRate;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"identified, aimed", 1, 3, true, 0, {"10％の損害を与えました"}},
+      {"not identified, aimed", 1, 2, true, 0, {"損害を与えました"}},
+      {"unseen, aimed", 1, 0, true, 0, {}},
+      {"not identified, under a direct attack", 1, 2, false, 0, {"歩兵？に損害を与えました"}},
+      {"seen as a class, annihilated",
+       1,
+       1,
+       false,
+       0.95,
+       {"歩兵タイプ？は壊滅しました", "歩兵タイプ？に損害を与えました"}},
+      {"the player's own, unseen", 0, 0, true, 0, {"10％の損害を与えました"}},
+  };
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    Unit* a = Make(Type(1, rifle), 1 - c.side, 5, 10);
+    Unit* u = Make(Type(1, rifle), c.side, 8, 10);
+    u->searchPoint = c.spot;
+    u->lossRate = c.lossRate;
+    ScriptedChance chance;
+    chance.Then(9999, 0).Then(9999, 9999);              // a hit, no casualty from suppression
+    if (c.spot == 0) chance.Then(20, 10).Then(20, 10);  // shown as a miss
+    combats->ResolveShots(a, c.aimed ? u : nullptr, rifle, 1, u->hex, &record, 0, 0.5, 0.2, 1.0);
+    EXPECT_EQ(chance.Left(), 0u) << c.what;
+    std::vector<std::string> lines;
+    for (const sp<LogList>& line : record.logLines) {
+      std::string text;
+      for (const sp<Log>& piece : line->pieces) text += piece->text;
+      lines.push_back(text);
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+    record.logLines.clear();
     record.resultSets.clear();
   }
 }
