@@ -21,6 +21,7 @@
 #include "core/shell.h"
 #include "flow/game_mode.h"
 #include "flow/operation_mng.h"
+#include "flow/replay_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
 #include "support/battle_field.h"
@@ -157,6 +158,28 @@ TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
   hidden.OnLeftClick(0, 0);
   EXPECT_EQ(QueuedSounds().back(), kRefuse);
   EXPECT_EQ(Queued<ApplyDelegateEffect>(), 0);
+}
+
+// The replay starts from the second phase on, once one is prepared: the first
+// phase is refused even with a replay there.
+TEST_F(IconTest, TheReplayStartsOnlyFromTheSecondPhase) {
+  struct Case {
+    bool prepared;
+    int phase;
+    bool starts;
+  } cases[] = {{false, 2, false}, {true, 1, false}, {true, 2, true}};
+  ReplayMng* replay = ReplayMng::GetInstance();
+  for (const Case& c : cases) {
+    replay->Reset();
+    if (c.prepared) replay->PrepareReplay();
+    ASSERT_EQ(replay->units.empty(), !c.prepared);
+    OperationMng::GetInstance()->phase = c.phase;
+    Information()->BuildGeneralIcons();
+    ClickIcon("リプレイ");
+    EXPECT_EQ(QueuedSounds(), Row{c.starts ? kDecide : kRefuse}) << c.prepared << c.phase;
+    EXPECT_EQ(replay->active, c.starts ? 1 : 0) << c.prepared << c.phase;
+  }
+  replay->Reset();
 }
 
 TEST_F(IconTest, TurnEndAfterTheBookingsRanEndsThePhase) {

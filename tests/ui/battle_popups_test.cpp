@@ -3,6 +3,7 @@
 // of point fire and the bombardment's target markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,25 @@ TEST_F(PopUpTest, StackWindowDropsDeadUnitsAndClosesWhenEmpty) {
   UnitMng::GetInstance()->RemoveDestroyedUnit(second);
   Hover(700, 200);
   EXPECT_EQ(windows->stackWindow, nullptr);
+}
+
+// A hex's list shows the player's own units and the enemies spotted at least
+// as a class; an enemy below spot level 1 is not there at all.
+TEST_F(PopUpTest, StackWindowShowsOnlyEnemiesThePlayerHasSpotted) {
+  Unit* own = vhtest::FindUnit(2);
+  Unit* enemy = vhtest::FindUnit(22);
+  const auto owned = std::count_if(own->hex->units.begin(), own->hex->units.end(),
+                                   [](const Unit* u) { return u->side == 0; });
+  enemy->PlaceOnHex(own->hex);
+  for (double spot : {0.99, 1.0}) {
+    enemy->searchPoint = spot;
+    auto* stack = static_cast<UnitListWindow*>(windows->CreateStackWindow(&own->hex->units));
+    std::vector<Unit*> shown;
+    for (size_t k = 1; k < stack->children.size(); ++k) shown.push_back(stack->children[k]->unit);
+    EXPECT_EQ(shown.size(), static_cast<size_t>(owned) + (spot >= 1 ? 1 : 0)) << spot;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), enemy), spot >= 1 ? 1 : 0) << spot;
+    windows->RemoveStackWindow();
+  }
 }
 
 TEST_F(PopUpTest, CombatStackWithNoSpottedEnemyLeavesTheStackWindowOpen) {
