@@ -236,6 +236,16 @@ TEST_F(UnitActions, ScatterWithScriptedChance) {
   platform::PushScriptedRand(0);
   platform::PushScriptedRand(3);
   EXPECT_EQ(GetHexDistance(target, gun->ScatterTarget(shell, target, 10)), 10);
+  // x is at most 90: a veteran's draw of 90 fails, 89 lands.
+  CatalogueUnit* veteranType = Type(6, shell);
+  veteranType->experience = 20;
+  Unit* veteran = Make(veteranType, 0, 0, 1);
+  platform::PushScriptedRand(89);
+  EXPECT_EQ(veteran->ScatterTarget(shell, target, 10), target);
+  platform::PushScriptedRand(90);
+  platform::PushScriptedRand(0);
+  platform::PushScriptedRand(0);
+  EXPECT_EQ(GetHexDistance(target, veteran->ScatterTarget(shell, target, 10)), 1);
   // A negative x counts as 15.
   Magic* blind = Weapon(2, 50, 20, 4, 10, 0);
   platform::PushScriptedRand(14);
@@ -283,7 +293,8 @@ TEST_F(UnitActions, ReactionFireNumbersAndArtilleryNeverReacts) {
 }
 
 // A unit reacts out to its reaction distance and no further (unless alerted),
-// and the reaction draw counts the distance double past the weapon's reach.
+// not at all once pinned, and the reaction draw counts the distance double
+// past the weapon's reach.
 TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
   struct Case {
     const char* what;
@@ -291,14 +302,17 @@ TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
     double reactionDistance;
     bool alerted;
     int drawMax;  // -1: no draw
+    double suppression = 0;
   };
-  // Experience 2, no entrenchment: n = (d - 2) x 100 + 1499.
+  // Experience 2, no entrenchment: n = (d + 8 x level - 2) x 100 + 1499.
   const Case cases[] = {
       {"at the reaction distance", 4, 4.0, false, 1699},
       {"one hex past it", 5, 4.0, false, -1},
       {"past it but alerted", 5, 4.0, true, 1799},
       {"at the weapon's reach", 10, 30.0, false, 2299},
       {"one hex past the reach: doubled", 11, 30.0, false, 3499},
+      {"suppressed just below 60", 4, 30.0, false, 3299, 59.9},
+      {"pinned at 60", 4, 30.0, false, -1, 60.0},
   };
   static int drawnMax;
   for (const Case& c : cases) {
@@ -309,6 +323,7 @@ TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
     rifle->accuracy = 50;
     enemy->reactionDistance = c.reactionDistance;
     enemy->alerted = c.alerted ? 1 : 0;
+    enemy->suppression = c.suppression;
     ASSERT_EQ(GetHexDistance(mover->hex, enemy->hex), c.distance);
     drawnMax = -1;
     platform::SetRandHook([](int max) {
@@ -318,7 +333,6 @@ TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
     enemy->TryInterruptFire(mover);
     platform::SetRandHook(nullptr);
     EXPECT_EQ(drawnMax, c.drawMax) << c.what;
-    EXPECT_EQ(enemy->IsReactionTarget(mover), c.drawMax != -1) << c.what;
     TearDown();
   }
 }

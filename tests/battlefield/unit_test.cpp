@@ -20,6 +20,7 @@
 #include "core/progress_mng.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "platform/platform.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 
@@ -573,6 +574,54 @@ TEST_F(Units, EntrenchmentGrowsFromTheSecondStillPhaseStart) {
   EXPECT_EQ(infantry->entrenchment, 1);
   for (int i = 0; i < 8; ++i) infantry->UpdateEntrenchment();
   EXPECT_EQ(infantry->entrenchment, 5);
+}
+
+// Once settled, infantry digs in below suppression 30, a beast below 60.
+TEST_F(Units, EntrenchmentStopsAtTheSuppressionThatPinsTheUnit) {
+  struct Case {
+    int typeId;
+    double suppression;
+    int entrenchment;
+  } cases[] = {{1010000, 29.9, 1}, {1010000, 30, 0}, {1020000, 59.9, 1}, {1020000, 60, 0}};
+  for (const Case& c : cases) {
+    sp<Unit> unit = Make(c.typeId, 0, 1, 1);
+    unit->OnHexEntered();
+    unit->UpdateEntrenchment();  // the first still phase start: settled
+    unit->suppression = c.suppression;
+    unit->UpdateEntrenchment();
+    EXPECT_EQ(unit->entrenchment, c.entrenchment) << c.typeId << " at " << c.suppression;
+  }
+}
+
+// The set-up countdown falls by one when (1 - loss rate) x 100 beats the
+// draw and by one more when the second draw is below 15 x the side's skill;
+// from suppression 30 on it does not fall.
+TEST_F(Units, SetUpCountdownByLossesSkillAndSuppression) {
+  struct Case {
+    double suppression;
+    int first, second;  // the draws; -1: not drawn
+    int countdown;
+  } cases[] = {
+      {0, 49, 14, 0},  // 50 > 49, 14 < 15
+      {0, 50, 15, 2},  // neither
+      {29.9, 49, 99, 1},
+      {30, -1, -1, 2},  // pinned: no draw
+  };
+  PlayerMng::GetInstance()->skills[2] = 1;
+  for (const Case& c : cases) {
+    sp<Unit> gun = Make(1010000, 0, 1, 1);
+    gun->lossRate = 0.5;
+    gun->suppression = c.suppression;
+    platform::ClearScriptedRand();
+    if (c.first >= 0) platform::PushScriptedRand(c.first);
+    if (c.second >= 0) platform::PushScriptedRand(c.second);
+    platform::PushScriptedRand(77);  // the next draw, left for the check below
+    gun->CountDownSetUp();
+    EXPECT_EQ(gun->setUpCountdown, c.countdown) << c.suppression << " " << c.first;
+    EXPECT_EQ(platform::GetRand(99), 77) << c.suppression << " " << c.first;
+    platform::ClearScriptedRand();
+  }
+  PlayerMng::GetInstance()->skills[2] = 0;
 }
 
 }  // namespace
