@@ -119,17 +119,45 @@ TEST_F(CombatResolution, OthersOnTheAimedHexAreHitOneTimeInAHundred) {
   }
 }
 
+// A soft unit is hit when the roll is below Z x chance x factor, nearly missed
+// (the whole damage as suppression) below Z x near chance x factor, else
+// takes 0.3 of the damage: here 0.2 and 0.5.
+TEST_F(CombatResolution, ASoftUnitIsHitAndNearlyMissedBelowItsThresholds) {
+  struct Case {
+    int roll;
+    double loss, suppression;
+  } cases[] = {{1999, 0.1, 20}, {2000, 0, 10}, {4999, 0, 10}, {5000, 0, 3}};
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    Unit* a = Make(Type(1, rifle), 0, 5, 10);
+    Unit* t = Make(Type(1, rifle), 1, 8, 10);
+    ScriptedChance chance;
+    chance.Then(9999, c.roll).Then(9999, 9999);
+    if (c.loss == 0) chance.Then(20, 10).Then(20, 10);  // the miss picture
+    combats->ResolveShots(a, t, rifle, 1, t->hex, &record, 0, 0.2, 0.5, 1.0);
+    EXPECT_EQ(chance.Left(), 0u) << c.roll;
+    EXPECT_NEAR(t->pendingLoss, c.loss, 1e-12) << c.roll;
+    EXPECT_NEAR(QueuedSuppression(t), c.suppression, 1e-9) << c.roll;
+    record.resultSets.clear();
+  }
+}
+
 TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
   struct Case {
     const char* what;
     int attackerColumn;  // 10: the same hex as the beast
     int critical;        // the critical draw (below 10.95 doubles the penetration)
     int picture;
+    int extra = 99;  // the extra-loss draw of a level-4 weapon: below 16 adds it
   };
   const Case cases[] = {
       {"from behind, not pierced", 5, 99, 51},
       {"from behind, pierced by a critical hit", 5, 0, 52},
       {"same hex, points redrawn", 10, 99, 51},
+      {"not pierced, extra loss", 5, 99, 51, 15},
+      {"not pierced, no extra loss", 5, 99, 51, 16},
   };
   for (const Case& c : cases) {
     vhtest::ResetBattle();
@@ -145,8 +173,8 @@ TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
     chance.Then(9999, 0);  // the plate share (1 from behind) beats it
     chance.Then(30, 15);   // penetration x 1.0
     chance.Then(99, c.critical);
-    if (c.critical != 0) chance.Then(99, 99);  // no extra loss
-    chance.Then(9999, 9999);                   // suppression
+    if (c.critical != 0) chance.Then(99, c.extra);
+    chance.Then(9999, 9999);  // suppression
     combats->ResolveShots(a, beast, lance, 3, beast->hex, &record, 0, 0.3, 0.0, 1.0);
     EXPECT_EQ(chance.Left(), 0u) << c.what;
     ASSERT_EQ(record.resultSets.size(), 1u) << c.what;
@@ -160,9 +188,11 @@ TEST_F(CombatResolution, BeastPlatesFromBehindAndCoincidentImpactPoints) {
       EXPECT_NEAR(QueuedSuppression(beast), 99.99, 1e-9);
     } else {
       EXPECT_EQ(set.sound, 5) << c.what;
-      // Rear plate at its full 40: a tenth of the ratio as loss.
-      EXPECT_NEAR(beast->pendingLoss, pen / 40 / 10, 1e-3) << c.what;
-      EXPECT_NEAR(QueuedSuppression(beast), pen / 4, 1e-3) << c.what;
+      // Rear plate at its full 40: a tenth of the ratio as loss; an extra
+      // loss adds 2 x level / 100 and 10 of suppression.
+      const bool extra = c.extra < 16;
+      EXPECT_NEAR(beast->pendingLoss, pen / 40 / 10 + (extra ? 0.08 : 0), 1e-3) << c.what;
+      EXPECT_NEAR(QueuedSuppression(beast), pen / 4 + (extra ? 10 : 0), 1e-3) << c.what;
     }
     record.resultSets.clear();
   }
@@ -293,6 +323,7 @@ TEST_F(CombatResolution, TheLogTellsOfAHitOnlyWhatThePlayerKnows) {
     bool aimed;
     double lossRate;
     std::vector<std::string> lines;
+    int roll = 0;  // 0 hits; 9999 misses
   };
   const Case cases[] = {
       {"identified, aimed", 1, 3, true, 0, {"10％の損害を与えました"}},
@@ -306,6 +337,7 @@ TEST_F(CombatResolution, TheLogTellsOfAHitOnlyWhatThePlayerKnows) {
        0.95,
        {"歩兵タイプ？は壊滅しました", "歩兵タイプ？に損害を与えました"}},
       {"the player's own, unseen", 0, 0, true, 0, {"10％の損害を与えました"}},
+      {"identified, missed", 1, 3, true, 0, {}, 9999},
   };
   Magic* rifle = Weapon(10, 20, 1, 10, 100);
   for (const Case& c : cases) {
@@ -316,8 +348,8 @@ TEST_F(CombatResolution, TheLogTellsOfAHitOnlyWhatThePlayerKnows) {
     u->searchPoint = c.spot;
     u->lossRate = c.lossRate;
     ScriptedChance chance;
-    chance.Then(9999, 0).Then(9999, 9999);              // a hit, no casualty from suppression
-    if (c.spot == 0) chance.Then(20, 10).Then(20, 10);  // shown as a miss
+    chance.Then(9999, c.roll).Then(9999, 9999);  // no casualty from suppression
+    if (c.spot == 0 || c.roll != 0) chance.Then(20, 10).Then(20, 10);  // shown as a miss
     combats->ResolveShots(a, c.aimed ? u : nullptr, rifle, 1, u->hex, &record, 0, 0.5, 0.2, 1.0);
     EXPECT_EQ(chance.Left(), 0u) << c.what;
     std::vector<std::string> lines;
@@ -342,6 +374,10 @@ TEST_F(CombatResolution, RangeFactorBelowOneHexFallsWithDistance) {
     EXPECT_DOUBLE_EQ(GetRangeFactor(dagger, d), 0.8 / (d + 1)) << d;
     EXPECT_DOUBLE_EQ(GetRangeFactor(sling, d), 0.5 / (d + 1)) << d;
   }
+  // At g = 1 the triangular sums hold again.
+  Magic* spear = Weapon(10, 20, 1, 1, 100);
+  EXPECT_NEAR(GetRangeFactor(spear, 0), 0.95, 1e-12);
+  EXPECT_DOUBLE_EQ(GetRangeFactor(spear, 1), 0.5);
   // Range 10 at accuracy 50 (g = 5): the triangular fall to 0.01 at 10.
   Magic* bow = Weapon(10, 20, 1, 10, 50);
   EXPECT_DOUBLE_EQ(GetRangeFactor(bow, 5), 0.5);
@@ -383,6 +419,58 @@ TEST_F(CombatResolution, CoverCountsTwice) {
     t->hex->extras = c.extras;
     t->hex->height = c.height;
     EXPECT_NEAR(GetHitChance(a, t, rifle, nullptr), open * c.ratio, 1e-12) << c.what;
+  }
+}
+
+// The factors that switch at a limit, each on both sides of it. A foot
+// soldier of one man fires at ten men 10 hexes off: range factor 0.5 x 0.75,
+// a dense body 0.9 ^ 9.
+TEST_F(CombatResolution, ChanceFactorsOnBothSidesOfTheirLimits) {
+  struct Case {
+    const char* what;
+    void (*change)(Unit* target);
+    double targetFactor;
+  };
+  const double dense = std::pow(0.9, 9);
+  const Case cases[] = {
+      {"a dense body", [](Unit*) {}, dense},
+      {"at suppression 59", [](Unit* t) { t->suppression = 59; }, dense},
+      {"at suppression 60: no longer", [](Unit* t) { t->suppression = 60; }, 1.0},
+      {"two men: K at 2", [](Unit* t) { t->men = 2; }, 0.9},
+      {"K just below 2",
+       [](Unit* t) {
+         t->men = 2;
+         t->lossRate = 0.01;
+       },
+       1.0},
+      {"moved 1 hex", [](Unit* t) { t->hexesMoved = 1; }, dense},
+      {"moved 2 hexes at half its points",
+       [](Unit* t) {
+         t->hexesMoved = 2;
+         t->movePoints = 4;
+       },
+       1.5 * dense},
+  };
+  Magic* rifle = Weapon(10, 20, 1, 10, 100);
+  for (const Case& c : cases) {
+    vhtest::ResetBattle();
+    SetUp();
+    CatalogueUnit* single = Type(1, rifle);
+    single->men = 1;
+    Unit* a = Make(single, 0, 0, 10);
+    Unit* t = Make(Type(1, rifle), 1, 10, 10);
+    c.change(t);
+    EXPECT_NEAR(GetHitChance(a, t, rifle, nullptr), 0.375 * c.targetFactor, 1e-12) << c.what;
+  }
+  // The attacker's men count while it is below suppression 60 (fire
+  // efficiency 0.5 at level 2, 0.25 at level 3).
+  for (double suppression : {59.99, 60.0}) {
+    Unit* a = Make(Type(1, rifle), 0, 0, 12);
+    Unit* t = Make(Type(1, rifle), 1, 10, 12);
+    a->suppression = suppression;
+    double p = 0;
+    GetHitChance(a, t, rifle, &p);
+    EXPECT_NEAR(p, suppression < 60 ? 0.5 * 1.9 * 0.375 : 0.25 * 0.375, 1e-12) << suppression;
   }
 }
 
