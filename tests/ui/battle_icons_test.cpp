@@ -117,6 +117,18 @@ TEST_F(IconTest, UnitRowsOfEachKind) {
     EXPECT_EQ(IconRow(), c.row) << c.catalogueId << " deploying " << int{c.deploying};
     unit->attackingFlag = 0;
   }
+  // A beast turns when its type has a move point at all.
+  Unit* beast = Retyped(2, 1020000);
+  CatalogueUnit* type = beast->type;
+  const int points = type->movePoints;
+  const Row still{"地点射撃@5", "乗降@34"};
+  const Row turns{"地点射撃@5", "方向転換@34", "乗降@63"};
+  for (int p : {0, 1}) {
+    type->movePoints = p;
+    Show(beast);
+    EXPECT_EQ(IconRow(), p == 0 ? still : turns) << p;
+  }
+  type->movePoints = points;
 }
 
 TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
@@ -268,6 +280,13 @@ TEST_F(IconTest, UnitOrdersAndTheirConditions) {
   EXPECT_EQ(windows->directAttackWindow, nullptr);
   EXPECT_EQ(QueuedSounds(), Row{kDecide});
   infantry->endFlag = 0;
+  // No move points left: a move-point ratio of 0 fires at no point.
+  infantry->movePoints = 0;
+  Show(infantry);
+  ClickIcon("地点射撃");
+  EXPECT_EQ(windows->directAttackWindow, nullptr);
+  EXPECT_EQ(QueuedSounds(), Row{kDecide});
+  infantry->movePoints = 8;
 
   Unit* mage = Retyped(2, 1060000);
   struct Case {
@@ -295,10 +314,12 @@ TEST_F(IconTest, UnitOrdersAndTheirConditions) {
       EXPECT_EQ(effect->value, 0.5);
     }
   }
+  ClearQueue();  // the turn of the click above is not begun: its window would catch the next click
   beast->movePoints = 0;
   Show(beast);
   ClickIcon("方向転換");
   EXPECT_EQ(Queued<CreateTurnAngleWindowEffect>(), 0);
+  EXPECT_EQ(QueuedSounds(), Row{kDecide});
 }
 
 TEST_F(IconTest, CancelCombatDropsTheBookingAndTheSelection) {
