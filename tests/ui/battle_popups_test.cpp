@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/hex_geometry.h"
 #include "battlefield/magic.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
@@ -254,13 +255,21 @@ TEST_F(PopUpTest, BombardmentMarkersByExperienceAndRange) {
     EXPECT_EQ(view->bombardmentTargets.size(), c.markers) << c.experience << " " << c.commandLink;
     EXPECT_EQ(view->bombardmentTargets.back(), destination->GetMapChipObject());
   }
-  // Hexes beyond the first weapon's range are left out.
+  // Hexes beyond the first weapon's range are left out, those at it kept.
   mage->type->experience = 1;
-  mage->bombardmentHex =
-      MapChipMng::GetInstance()->GetChip(9 + mage->type->weaponA->range, 12).Get();
+  const int range = mage->type->weaponA->range;
+  mage->bombardmentHex = MapChipMng::GetInstance()->GetChip(9 + range, 12).Get();
   windows->bombardmentWindow->HitTest();
   EXPECT_LT(view->bombardmentTargets.size(), 7u);
   EXPECT_GT(view->bombardmentTargets.size(), 1u);
+  bool atRange = false;
+  for (const MapChipObject* cell : view->bombardmentTargets) {
+    if (cell->mapChip == mage->bombardmentHex) continue;  // the destination is always marked
+    const int d = GetHexDistance(mage->hex, cell->mapChip);
+    EXPECT_LE(d, range);
+    atRange = atRange || d == range;
+  }
+  EXPECT_TRUE(atRange);
   mage->type->experience = saved;
   mage->commandLink = 0;
 }

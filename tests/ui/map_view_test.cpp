@@ -452,7 +452,16 @@ TEST_F(MapFieldTest, BombardmentClicksSetTheTargetAndCountdown) {
     }
     windows->RemoveBombardmentWindow();
   }
-  // Out of range: nothing at all.
+  // At the range a target; out of range nothing at all.
+  mage->endFlag = 0;
+  mage->bombardmentHex = nullptr;
+  windows->selectedUnit = mage;
+  windows->CreateBombardmentWindow();
+  ProgressMng::GetInstance()->mainQueue.clear();
+  view->OnLeftClick(cell(3 + mage->type->weaponA->range, 11), 0, 0);
+  EXPECT_EQ(mage->bombardmentHex, cell(3 + mage->type->weaponA->range, 11)->mapChip);
+  windows->RemoveBombardmentWindow();
+  mage->endFlag = 0;
   mage->bombardmentHex = nullptr;
   windows->selectedUnit = mage;
   windows->CreateBombardmentWindow();
