@@ -236,24 +236,26 @@ TEST_F(UnitActions, ScatterWithScriptedChance) {
   platform::PushScriptedRand(0);
   platform::PushScriptedRand(3);
   EXPECT_EQ(GetHexDistance(target, gun->ScatterTarget(shell, target, 10)), 10);
-  // x is at most 90: a veteran's draw of 90 fails, 89 lands.
+  // x is at most 90 (a veteran's), and a negative x counts as 15: a draw
+  // just below x lands, a draw of x fails once.
   CatalogueUnit* veteranType = Type(6, shell);
   veteranType->experience = 20;
   Unit* veteran = Make(veteranType, 0, 0, 1);
-  platform::PushScriptedRand(89);
-  EXPECT_EQ(veteran->ScatterTarget(shell, target, 10), target);
-  platform::PushScriptedRand(90);
-  platform::PushScriptedRand(0);
-  platform::PushScriptedRand(0);
-  EXPECT_EQ(GetHexDistance(target, veteran->ScatterTarget(shell, target, 10)), 1);
-  // A negative x counts as 15.
   Magic* blind = Weapon(2, 50, 20, 4, 10, 0);
-  platform::PushScriptedRand(14);
-  EXPECT_EQ(gun->ScatterTarget(blind, target, 50), target);
-  platform::PushScriptedRand(15);
-  platform::PushScriptedRand(0);
-  platform::PushScriptedRand(0);
-  EXPECT_EQ(GetHexDistance(target, gun->ScatterTarget(blind, target, 50)), 1);
+  const struct {
+    Unit* unit;
+    Magic* weapon;
+    int distance, x;
+  } bounds[] = {{veteran, shell, 10, 90}, {gun, blind, 50, 15}};
+  for (const auto& b : bounds) {
+    platform::PushScriptedRand(b.x - 1);
+    EXPECT_EQ(b.unit->ScatterTarget(b.weapon, target, b.distance), target) << b.x;
+    platform::PushScriptedRand(b.x);
+    platform::PushScriptedRand(0);
+    platform::PushScriptedRand(0);
+    EXPECT_EQ(GetHexDistance(target, b.unit->ScatterTarget(b.weapon, target, b.distance)), 1)
+        << b.x;
+  }
   // A ring wholly off the map leaves the shell on the target: a 5 x 5 map.
   MapChipMng* map = MapChipMng::GetInstance();
   for (int x = 0; x < kSize; ++x) {

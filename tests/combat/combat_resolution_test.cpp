@@ -249,14 +249,13 @@ TEST_F(CombatResolution, ReactionFireWarnsOnlyAComputerUnitsOrders) {
   struct Case {
     const char* what;
     int targetSide;
-    bool orders;
     bool computerGame;
     bool warned;
   };
   const Case cases[] = {
-      {"computer unit", 1, true, true, true},
-      {"play by mail", 1, true, false, false},
-      {"side 0 with orders", 0, true, true, false},
+      {"computer unit", 1, true, true},
+      {"play by mail", 1, false, false},
+      {"side 0 with orders", 0, true, false},
   };
   GameSettingMng* settings = GameSettingMng::GetInstance();
   const sp<GameMode> saved = settings->gameMode;
@@ -267,7 +266,7 @@ TEST_F(CombatResolution, ReactionFireWarnsOnlyAComputerUnitsOrders) {
     Magic* gun = Weapon(20, 20, 1, 10, 100);
     Unit* guard = Make(Type(1, gun), 1 - c.targetSide, 5, 10);
     Unit* mover = Make(Type(1, gun), c.targetSide, 8, 10);
-    if (c.orders) mover->ai.Reset(new UnitAI);
+    mover->ai.Reset(new UnitAI);
     InterruptCombatEffect effect;
     effect.Init(guard, mover, gun);
     effect.record.Reset(new Effect);

@@ -270,22 +270,21 @@ TEST_F(IconTest, SightMinimapAndConfigIcons) {
 TEST_F(IconTest, UnitOrdersAndTheirConditions) {
   WindowMng* windows = WindowMng::GetInstance();
   Unit* infantry = vhtest::FindUnit(2);
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_NE(windows->directAttackWindow, nullptr);
-  windows->RemoveDirectAttackWindow();
-  infantry->endFlag = 1;
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_EQ(windows->directAttackWindow, nullptr);
-  EXPECT_EQ(QueuedSounds(), Row{kDecide});
+  // Point fire needs move points left (a ratio above 0) and no end flag.
+  const struct {
+    int endFlag, movePoints;
+    bool opens;
+  } fire[] = {{0, 8, true}, {1, 8, false}, {0, 0, false}};
+  for (const auto& f : fire) {
+    infantry->endFlag = f.endFlag;
+    infantry->movePoints = f.movePoints;
+    Show(infantry);
+    ClickIcon("地点射撃");
+    EXPECT_EQ(windows->directAttackWindow != nullptr, f.opens) << f.endFlag << f.movePoints;
+    EXPECT_EQ(QueuedSounds(), Row{kDecide}) << f.endFlag << f.movePoints;
+    windows->RemoveDirectAttackWindow();
+  }
   infantry->endFlag = 0;
-  // No move points left: a move-point ratio of 0 fires at no point.
-  infantry->movePoints = 0;
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_EQ(windows->directAttackWindow, nullptr);
-  EXPECT_EQ(QueuedSounds(), Row{kDecide});
   infantry->movePoints = 8;
 
   Unit* mage = Retyped(2, 1060000);
