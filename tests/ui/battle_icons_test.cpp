@@ -22,6 +22,7 @@
 #include "flow/game_mode.h"
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
+#include "flow/replay_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
 #include "support/battle_field.h"
@@ -117,6 +118,18 @@ TEST_F(IconTest, UnitRowsOfEachKind) {
     EXPECT_EQ(IconRow(), c.row) << c.catalogueId << " deploying " << int{c.deploying};
     unit->attackingFlag = 0;
   }
+  // A beast turns when its type has a move point at all.
+  Unit* beast = Retyped(2, 1020000);
+  CatalogueUnit* type = beast->type;
+  const int points = type->movePoints;
+  const Row still{"地点射撃@5", "乗降@34"};
+  const Row turns{"地点射撃@5", "方向転換@34", "乗降@63"};
+  for (int p : {0, 1}) {
+    type->movePoints = p;
+    Show(beast);
+    EXPECT_EQ(IconRow(), p == 0 ? still : turns) << p;
+  }
+  type->movePoints = points;
 }
 
 TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
@@ -158,6 +171,28 @@ TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
   hidden.OnLeftClick(0, 0);
   EXPECT_EQ(QueuedSounds().back(), kRefuse);
   EXPECT_EQ(Queued<ApplyDelegateEffect>(), 0);
+}
+
+// The replay starts from the second phase on, once one is prepared: the first
+// phase is refused even with a replay there.
+TEST_F(IconTest, TheReplayStartsOnlyFromTheSecondPhase) {
+  struct Case {
+    bool prepared;
+    int phase;
+    bool starts;
+  } cases[] = {{false, 2, false}, {true, 1, false}, {true, 2, true}};
+  ReplayMng* replay = ReplayMng::GetInstance();
+  for (const Case& c : cases) {
+    replay->Reset();
+    if (c.prepared) replay->PrepareReplay();
+    ASSERT_EQ(replay->units.empty(), !c.prepared);
+    OperationMng::GetInstance()->phase = c.phase;
+    Information()->BuildGeneralIcons();
+    ClickIcon("リプレイ");
+    EXPECT_EQ(QueuedSounds(), Row{c.starts ? kDecide : kRefuse}) << c.prepared << c.phase;
+    EXPECT_EQ(replay->active, c.starts ? 1 : 0) << c.prepared << c.phase;
+  }
+  replay->Reset();
 }
 
 TEST_F(IconTest, TurnEndAfterTheBookingsRanEndsThePhase) {
@@ -315,16 +350,22 @@ TEST_F(IconTest, SightMinimapAndConfigIcons) {
 TEST_F(IconTest, UnitOrdersAndTheirConditions) {
   WindowMng* windows = WindowMng::GetInstance();
   Unit* infantry = vhtest::FindUnit(2);
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_NE(windows->directAttackWindow, nullptr);
-  windows->RemoveDirectAttackWindow();
-  infantry->endFlag = 1;
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_EQ(windows->directAttackWindow, nullptr);
-  EXPECT_EQ(QueuedSounds(), Row{kDecide});
+  // Point fire needs move points left (a ratio above 0) and no end flag.
+  const struct {
+    int endFlag, movePoints;
+    bool opens;
+  } fire[] = {{0, 8, true}, {1, 8, false}, {0, 0, false}};
+  for (const auto& f : fire) {
+    infantry->endFlag = f.endFlag;
+    infantry->movePoints = f.movePoints;
+    Show(infantry);
+    ClickIcon("地点射撃");
+    EXPECT_EQ(windows->directAttackWindow != nullptr, f.opens) << f.endFlag << f.movePoints;
+    EXPECT_EQ(QueuedSounds(), Row{kDecide}) << f.endFlag << f.movePoints;
+    windows->RemoveDirectAttackWindow();
+  }
   infantry->endFlag = 0;
+  infantry->movePoints = 8;
 
   Unit* mage = Retyped(2, 1060000);
   struct Case {
@@ -352,10 +393,12 @@ TEST_F(IconTest, UnitOrdersAndTheirConditions) {
       EXPECT_EQ(effect->value, 0.5);
     }
   }
+  ClearQueue();  // the turn of the click above is not begun: its window would catch the next click
   beast->movePoints = 0;
   Show(beast);
   ClickIcon("方向転換");
   EXPECT_EQ(Queued<CreateTurnAngleWindowEffect>(), 0);
+  EXPECT_EQ(QueuedSounds(), Row{kDecide});
 }
 
 TEST_F(IconTest, CancelCombatDropsTheBookingAndTheSelection) {
