@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit
 # tests under ASan+UBSan, the headless game run, the fuzzers briefly, and a
-# Release build of the game, the tests and the benchmarks.
+# Release build of the game, the tests and the benchmarks, whose tests run too.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The closing line: the test cases that ran (each GoogleTest case, from the
-# programs' XML reports, and each CTest entry that is not a GoogleTest
-# program), then the fuzz targets apart.
-gtest_xml=build/asan/gtest
+# The closing line: the test cases that ran in both builds (each GoogleTest
+# case, from the programs' XML reports, and each CTest entry that is not a
+# GoogleTest program), then the fuzz targets apart.
 summary() {
-  local ran=0 failed=0 fuzz_ok=0 fuzz_bad=0 name result counts
-  if [ -f build/asan/ctest.log ]; then
+  local ran=0 failed=0 fuzz_ok=0 fuzz_bad=0 name result counts build gtest_xml
+  for build in build/asan build/release; do
+    [ -f "$build/ctest.log" ] || continue
+    gtest_xml=$build/gtest
     while read -r name result; do
       if [ -f "$gtest_xml/test_$name.xml" ]; then
         # Cases run (not skipped), and those with a failure.
@@ -26,8 +27,8 @@ summary() {
         ran=$((ran + 1))
         [ "$result" = Passed ] || failed=$((failed + 1))
       fi
-    done < <(ctest_results build/asan/ctest.log)
-  fi
+    done < <(ctest_results "$build/ctest.log")
+  done
   if [ -f build/fuzz/run.log ]; then
     while read -r name result; do
       if [ "$result" = Passed ]; then fuzz_ok=$((fuzz_ok + 1)); else fuzz_bad=$((fuzz_bad + 1)); fi
@@ -42,7 +43,8 @@ ctest_results() {
   sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) [ .*]+(Passed|\*\*\*[A-Za-z]+|[A-Za-z]+).*/\1 \2/p' "$1"
 }
 
-rm -rf build/asan/ctest.log build/fuzz/run.log "$gtest_xml"
+rm -rf build/asan/ctest.log build/asan/gtest build/release/ctest.log build/release/gtest \
+  build/fuzz/run.log
 scripts/setup.sh
 jobs=$(nproc)
 
@@ -52,7 +54,7 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-GTEST_OUTPUT="xml:$PWD/$gtest_xml/" ctest --test-dir build/asan --output-on-failure -j "$jobs" 2>&1 | tee build/asan/ctest.log
+GTEST_OUTPUT="xml:$PWD/build/asan/gtest/" ctest --test-dir build/asan --output-on-failure -j "$jobs" 2>&1 | tee build/asan/ctest.log
 
 fuzz_pid=""
 fuzzers=$(ls fuzz/*.cpp 2>/dev/null | wc -l)
@@ -73,6 +75,11 @@ if [ -n "$fuzz_pid" ]; then release_jobs=$((jobs > fuzz_jobs ? jobs - fuzz_jobs 
 # The tests are built in Release too: g++ at -O3 warns of things -O1 does not see.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=ON -DVH_BENCH=ON >/dev/null
 cmake --build build/release -j "$release_jobs"
+# And run there: a test that holds only under the sanitizer (freed memory held
+# back, other timings) fails here. A failure is summed up before the exit.
+release_status=0
+GTEST_OUTPUT="xml:$PWD/build/release/gtest/" ctest --test-dir build/release \
+  --output-on-failure -j "$release_jobs" 2>&1 | tee build/release/ctest.log || release_status=$?
 
 if [ -n "$fuzz_pid" ]; then
   status=0
@@ -80,6 +87,8 @@ if [ -n "$fuzz_pid" ]; then
   trap - EXIT
   cat build/fuzz/run.log
   summary
+  if [ "$status" -eq 0 ]; then status=$release_status; fi
   exit "$status"
 fi
 summary
+exit "$release_status"

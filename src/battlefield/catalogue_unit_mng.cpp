@@ -5,8 +5,6 @@
 #include "battlefield/magic_mng.h"
 #include "battlefield/table_line.h"
 #include "battlefield/unit_mng.h"
-#include "core/delegate.h"
-#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "platform/platform.h"
@@ -41,24 +39,13 @@ CatalogueUnitMng* CatalogueUnitMng::GetInstance() {
   return &instance;
 }
 
-CatalogueUnitMng::CatalogueUnitMng() {
+CatalogueUnitMng::CatalogueUnitMng() : TableLoader("unitdata.csv", kHeader) {
   StartLoad();
-}
-
-CatalogueUnitMng::~CatalogueUnitMng() {
-  if (file > 0) platform::FileClose(file);
 }
 
 void CatalogueUnitMng::StartLoad() {
   units.clear();
-  loading = 1;
-  headerRead = 0;
-  faults.Begin("unitdata.csv");
-  LoadingMng* loader = LoadingMng::GetInstance();
-  loader->AddDelegate(Delegate<CatalogueUnitMng>::Create(this, &CatalogueUnitMng::LoadStep));
-  loader->RaisePending();
-  if (file > 0) platform::FileClose(file);
-  file = OpenTable(tablePath, "unitdata.csv を開けませんでした。");
+  BeginRead();
 }
 
 void CatalogueUnitMng::Reload() {
@@ -66,46 +53,25 @@ void CatalogueUnitMng::Reload() {
   StartLoad();
 }
 
-void CatalogueUnitMng::LoadStep() {
-  if (loading == 0) return;
-  if (MagicMng::GetInstance()->loading != 0) return;
-  LoadingMng* loader = LoadingMng::GetInstance();
-  while (!loader->IsSliceUsedUp()) {
-    if (headerRead == 0) {
-      headerRead = 1;
-      {
-        TableFaults::LineGuard guard(&faults);
-        platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
-        if (file > 0) faults.CheckHeader(lineBuffer, kHeader);
-      }
-      TableFaults::LineGuard guard(&faults);  // the price row
-      std::string error;
-      if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) >= 0 &&
-          !FormationMng::GetInstance()->ParsePriceRow(lineBuffer, &error)) {
-        ReportTableError(error);
-      }
-    }
-    if (platform::FileAtEnd(file)) {
-      FinishLoad();
-      return;
-    }
-    ReadOneLine();
+bool CatalogueUnitMng::ReadyToRead() const {
+  return MagicMng::GetInstance()->loading == 0;
+}
+
+void CatalogueUnitMng::ReadAfterHeader() {
+  TableFaults::LineGuard guard(&faults);  // the price row
+  std::string error;
+  if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) >= 0 &&
+      !FormationMng::GetInstance()->ParsePriceRow(lineBuffer, &error)) {
+    ReportTableError(error);
   }
 }
 
-void CatalogueUnitMng::FinishLoad() {
-  LoadingMng::GetInstance()->LowerPending();
-  loading = 0;
-  if (file > 0) platform::FileClose(file);
-  file = -1;
-  faults.Finish();
+void CatalogueUnitMng::FinishRead() {
   // The units point at the old types, which are gone now.
   UnitMng::GetInstance()->Reset();
 }
 
-void CatalogueUnitMng::ReadOneLine() {
-  TableFaults::LineGuard guard(&faults);
-  if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) <= 0) return;  // blank line
+void CatalogueUnitMng::ReadEntry() {
   sp<CatalogueUnit> unit(new CatalogueUnit);
   std::string error;
   if (!ParseLine(lineBuffer, unit.Get(), &error)) {

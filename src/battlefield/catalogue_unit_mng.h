@@ -7,20 +7,19 @@
 #include <string>
 
 #include "battlefield/catalogue_unit.h"
-#include "battlefield/table_line.h"
+#include "battlefield/table_loader.h"
 #include "core/sp.h"
 
-class CatalogueUnitMng {
+// The loader job reads the header and the price line first, then one type per
+// line.
+class CatalogueUnitMng : public TableLoader {
  public:
   static CatalogueUnitMng* GetInstance();
-  virtual ~CatalogueUnitMng();
 
   // Empties the map and queues the reading job on the loader.
   void StartLoad();
   // The unit manager reads the catalogue again for every new battle.
   void Reload();
-  // The loader job: header and price line first, then one type per line.
-  void LoadStep();
 
   // The type of that id; a missing id is fatal and gives none.
   CatalogueUnit* FindCatalogueUnit(int id);
@@ -31,16 +30,13 @@ class CatalogueUnitMng {
   // line is not a valid type.
   static bool ParseLine(const char* line, CatalogueUnit* unit, std::string* error);
 
-  int file = -1;
-  char lineBuffer[256] = {};
-  uint8_t loading = 0;
-  uint8_t headerRead = 0;
-  TableFaults faults;  // of the read under way
   std::map<int, sp<CatalogueUnit>> units;
-  std::string tablePath = "data/csv/unitdata.csv";  // under the base folder
 
  private:
   CatalogueUnitMng();
-  void ReadOneLine();
-  void FinishLoad();
+  // The types wait for the weapons they point at.
+  bool ReadyToRead() const override;
+  void ReadAfterHeader() override;
+  void ReadEntry() override;
+  void FinishRead() override;
 };

@@ -2,12 +2,9 @@
 
 #include "battlefield/catalogue_unit_mng.h"
 #include "battlefield/table_line.h"
-#include "core/delegate.h"
-#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "media/graph_mng.h"
 #include "media/sound_mng.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr size_t kMagicFields = 8;
@@ -19,24 +16,13 @@ MagicMng* MagicMng::GetInstance() {
   return &instance;
 }
 
-MagicMng::MagicMng() {
+MagicMng::MagicMng() : TableLoader("magicdata.csv", kHeader) {
   StartLoad();
-}
-
-MagicMng::~MagicMng() {
-  if (file > 0) platform::FileClose(file);
 }
 
 void MagicMng::StartLoad() {
   magics.clear();
-  loading = 1;
-  headerRead = 0;
-  faults.Begin("magicdata.csv");
-  LoadingMng* loader = LoadingMng::GetInstance();
-  loader->RaisePending();
-  loader->AddDelegate(Delegate<MagicMng>::Create(this, &MagicMng::LoadStep));
-  if (file > 0) platform::FileClose(file);
-  file = OpenTable(tablePath, "magicdata.csv を開けませんでした。");
+  BeginRead();
 }
 
 void MagicMng::Reload() {
@@ -47,36 +33,11 @@ void MagicMng::Reload() {
   CatalogueUnitMng::GetInstance()->Reload();
 }
 
-void MagicMng::LoadStep() {
-  if (loading == 0) return;
-  if (SoundMng::GetInstance()->loadPending != 0) return;
-  LoadingMng* loader = LoadingMng::GetInstance();
-  while (!loader->IsSliceUsedUp()) {
-    if (headerRead == 0) {
-      headerRead = 1;
-      TableFaults::LineGuard guard(&faults);
-      platform::FileReadLine(lineBuffer, sizeof lineBuffer, file);
-      if (file > 0) faults.CheckHeader(lineBuffer, kHeader);
-    }
-    if (platform::FileAtEnd(file)) {
-      FinishLoad();
-      return;
-    }
-    ReadOneLine();
-  }
+bool MagicMng::ReadyToRead() const {
+  return SoundMng::GetInstance()->loadPending == 0;
 }
 
-void MagicMng::FinishLoad() {
-  LoadingMng::GetInstance()->LowerPending();
-  loading = 0;
-  if (file > 0) platform::FileClose(file);
-  file = -1;
-  faults.Finish();
-}
-
-void MagicMng::ReadOneLine() {
-  TableFaults::LineGuard guard(&faults);
-  if (platform::FileReadLine(lineBuffer, sizeof lineBuffer, file) <= 0) return;  // blank line
+void MagicMng::ReadEntry() {
   sp<Magic> magic(new Magic);
   std::string error;
   if (!ParseLine(lineBuffer, magic.Get(), &error)) {

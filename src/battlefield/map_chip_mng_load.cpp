@@ -52,7 +52,13 @@ void MapChipMng::OpenScenario(const char* folder, const char* name) {
   }
   platform::SetCurrentDir(baseDirectory.c_str());
   const std::string path = std::string(folder) + "\\" + fileName;
-  FILE* opened = platform::OpenFile(path.c_str(), "rb");
+  std::string refusal;
+  FILE* opened = platform::OpenRegularFile(path.c_str(), &refusal);
+  if (opened == nullptr && !refusal.empty()) {  // a pipe would hold the open
+    lastError = fileName + ": " + refusal;
+    ReportRefusal(lastError);
+    return;
+  }
   if (opened == nullptr) {
     lastError = "cannot open " + path;
     return;
@@ -130,12 +136,14 @@ void MapChipMng::FinishLoad() {
   staged.clear();
   stagedObjectives.clear();
   pending = 0;
+  UnitMng* units = UnitMng::GetInstance();
   if (LoadMng::GetInstance()->loadKind == kScenarioLoadKind) {
+    // The unit manager read the same file: it must not keep it once closed.
+    if (units->file == file) units->file = nullptr;
     std::fclose(file);
     file = nullptr;
   }
   columnCounter = 0;
-  UnitMng* units = UnitMng::GetInstance();
   LoadingMng::GetInstance()->AddDelegate(
       Delegate<UnitMng>::Create(units, &UnitMng::FinishLoadStep));
   units->postLoadPending = 1;

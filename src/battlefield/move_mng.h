@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/effect.h"
+#include "core/observed.h"
 #include "core/sp.h"
 
 class MapChip;

@@ -72,6 +72,8 @@ bool ReadResultSet(FILE* file, SavedResultSet* set) {
 
 }  // namespace
 
+// The handles of the unit, hex and shot object that effects name, made here
+// where the three types are whole.
 template <class T>
 void Observed<T>::Set(T* object) {
   observed_ = wp<T>::OfOwned(object);

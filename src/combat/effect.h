@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/delegate.h"
+#include "core/observed.h"
 #include "core/sp.h"
 
 class MapChip;
@@ -18,30 +19,7 @@ class Magic;
 class LogList;
 struct SaveCheck;
 
-// A unit, hex or shot object an effect names. Effects wait in queues and
-// replay maps while these come and go: one that a holder owns is observed, so
-// once it has died it reads as none; one that no holder owns is kept as given.
-template <class T>
-class Observed {
- public:
-  Observed() = default;
-  Observed(T* object) { Set(object); }  // as the plain pointer it replaces
-  Observed& operator=(T* object) {
-    Set(object);
-    return *this;
-  }
-
-  T* Get() const { return unowned_ != nullptr ? unowned_ : observed_.Get(); }
-  operator T*() const { return Get(); }
-  T* operator->() const { return Get(); }
-
- private:
-  void Set(T* object);  // made for Unit, MapChip and Object
-
-  wp<T> observed_;
-  T* unowned_ = nullptr;
-};
-
+// A unit an effect names; it may die while the effect waits.
 using UnitHandle = Observed<Unit>;
 
 // The results of one shot of a combat record.

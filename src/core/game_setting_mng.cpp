@@ -174,7 +174,7 @@ void GameSettingMng::SaveSetting() {
   EncodeSetting(bytes);
   std::string error;
   if (!platform::ReplaceFile(kSettingFile, bytes, sizeof bytes, &error)) {
-    std::fprintf(stderr, "%s not saved: %s\n", kSettingFile, error.c_str());
+    std::fprintf(stderr, "%s not saved: %s\n", kSettingFile, platform::SjisToUtf8(error).c_str());
   }
 }
 

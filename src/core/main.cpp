@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/progress_mng.h"
 #include "core/shell.h"
+#include "flow/save_mng.h"
 #include "media/graph_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
   ScreenMng* screen = ScreenMng::GetInstance();
   while (platform::ProcessMessages() && !progress->IsExitRequested())
     RunGameFrame(progress, screen);
+  // A quit in the frame of a save would otherwise drop the battle still
+  // being written.
+  SaveMng::GetInstance()->FinishBeforeExit();
   ShutDown();
   return DamagedTableCount() > 0 ? 1 : 0;
 }

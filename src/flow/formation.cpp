@@ -5,7 +5,7 @@
 #include "battlefield/record_io.h"
 #include "combat/interface_effects.h"
 #include "core/progress_mng.h"
-#include "ui/map_orders.h"
+#include "media/interface_sound.h"
 
 void FormationType::Set(CatalogueUnit* type) {
   observed_ = wp<CatalogueUnit>::OfOwned(type);

@@ -9,7 +9,7 @@
 #include "combat/interface_effects.h"
 #include "core/progress_mng.h"
 #include "flow/player_mng.h"
-#include "ui/map_orders.h"
+#include "media/interface_sound.h"
 
 namespace {
 

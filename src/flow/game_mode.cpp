@@ -18,8 +18,7 @@
 #include "flow/scene_mng.h"
 #include "media/graph_mng.h"
 #include "media/sound_mng.h"
-#include "ui/battle_windows.h"
-#include "ui/object.h"
+#include "ui/unit_information.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -53,6 +52,7 @@ struct Step {
   int operation = 0;
   const char* scenario = nullptr;  // null: the one the set-up screen chose
   Folder folder = Folder::Story;
+  int retryStep = 0;  // a turn file's step: where a failed write returns to
 };
 
 constexpr const char* kSetteiMusic = "k_settei_+384873.ogg";
@@ -73,6 +73,13 @@ constexpr Step MessageStep(int step, const char* table, int next) {
 }
 constexpr Step FormationStep(int step, int next) {
   return {step, Act::Formation, next};
+}
+// Writes a turn file, then the closing messages and the title. `retry` is the
+// step before it, whose command asks for it again.
+constexpr Step TurnStep(int step, Act act, int retry) {
+  Step turn{step, act, kTitleStep, 2, "pbemsave.csv", kSetteiMusic};
+  turn.retryStep = retry;
+  return turn;
 }
 
 constexpr Step kStorySteps[] = {
@@ -139,12 +146,12 @@ constexpr Step kStorySteps[] = {
 constexpr Step kPBEMSteps[] = {
     {1, Act::PBEMSetting, 2, kNoPicture, nullptr, kSetteiMusic},
     FormationStep(2, 3),
-    {3, Act::FormationTurn, kTitleStep, 2, "pbemsave.csv", kSetteiMusic},
+    TurnStep(3, Act::FormationTurn, 2),
     FormationStep(4, 5),
     {5, Act::Battle, 65, kNoPicture, nullptr, nullptr, kPBEMOperation, nullptr, Folder::PBEM},
     {6, Act::ResumeBattle, 7, kNoPicture, nullptr, nullptr, kPBEMOperation},
-    {7, Act::BattleTurn, kTitleStep, 2, "pbemsave.csv", kSetteiMusic},
-    {65, Act::BattleTurn, kTitleStep, 2, "pbemsave.csv", kSetteiMusic},
+    TurnStep(7, Act::BattleTurn, 6),
+    TurnStep(65, Act::BattleTurn, 5),
     {kTitleStep, Act::Title, kStepUnchanged},
 };
 
@@ -197,12 +204,9 @@ void OpenBattleMap(const Step& step) {
       break;
   }
   if (!map->GetLastError().empty()) {
-    std::fprintf(stderr, "vornhale: %s\n", map->GetLastError().c_str());
+    std::fprintf(stderr, "vornhale: %s\n", platform::SjisToUtf8(map->GetLastError()).c_str());
   }
 }
-
-// The step of the formation screen before the army's turn file.
-constexpr int kFormationTurnRetryStep = 2;
 
 void ReturnToStep(int step, int next) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
@@ -211,10 +215,27 @@ void ReturnToStep(int step, int next) {
   settings->nextStep = next;
 }
 
+bool IsTurnAct(Act act) {
+  return act == Act::FormationTurn || act == Act::BattleTurn;
+}
+
+// The step goes on only once its turn file is on disk. A write that failed
+// returns to the step before, where the same command writes it again.
+void FinishTurnStep(const Step& step, bool written) {
+  if (!written) {
+    ReturnToStep(step.retryStep, step.step);
+    return;
+  }
+  GameSettingMng::GetInstance()->nextStep = step.next;
+  ShowEvent(step);
+}
+
 void Run(const Step& step) {
   // Named first: a message table that is empty or missing ends at once and
   // asks for the following step while its window is being built.
-  if (step.next != kStepUnchanged) GameSettingMng::GetInstance()->nextStep = step.next;
+  if (step.next != kStepUnchanged && !IsTurnAct(step.act)) {
+    GameSettingMng::GetInstance()->nextStep = step.next;
+  }
   SceneMng* scenes = SceneMng::GetInstance();
   switch (step.act) {
     case Act::Event:
@@ -258,15 +279,15 @@ void Run(const Step& step) {
     case Act::SingleSetting:
       scenes->RequestScene(new SingleSettingSceneClass(Music(step.music)));
       break;
-    case Act::FormationTurn:
-      ScenarioSelection::GetInstance()->TakeFormations();
-      if (SaveMng::GetInstance()->WritePBEMFormationTurn()) {
-        ShowEvent(step);
-      } else {
-        // Not on disk: the formation screen stays, and its start tries again.
-        ReturnToStep(kFormationTurnRetryStep, step.step);
-      }
+    case Act::FormationTurn: {
+      ScenarioSelection* selection = ScenarioSelection::GetInstance();
+      selection->TakeFormations();
+      const bool written = SaveMng::GetInstance()->WritePBEMFormationTurn();
+      // Not sent: the formation screen stays with its army, to send again.
+      if (!written) selection->ReturnFormations();
+      FinishTurnStep(step, written);
       break;
+    }
     case Act::ResumeBattle:
       StartBattleScene(step.operation);
       break;
@@ -274,9 +295,12 @@ void Run(const Step& step) {
       // The last phase writes the finished battle, so that the other player
       // sees the result too; that player's finish ends the game.
       if (OperationMng::GetInstance()->resultReceived != 0) {
+        GameSettingMng::GetInstance()->nextStep = step.next;
         GameSettingMng::GetInstance()->requestedStep = kTitleStep;
-      } else if (SaveMng::GetInstance()->WritePBEMBattleTurn()) {
-        ShowEvent(step);
+      } else {
+        // The battle goes to disk over the coming frames.
+        SaveMng::GetInstance()->WritePBEMBattleTurn(
+            [step](bool written) { FinishTurnStep(step, written); });
       }
       break;
   }
@@ -308,11 +332,8 @@ bool DeployedInOwnArea(int side) {
 }
 
 void RefreshAfterDeployment() {
-  WindowMng* windows = WindowMng::GetInstance();
-  if (auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow)) {
-    if (Object* information = menu->GetUnitInformation()) information->flag = 0;
-  }
-  windows->ClearHover();
+  RebuildGeneralIcons();
+  WindowMng::GetInstance()->ClearHover();
   UnitMng::GetInstance()->FinishDeployment();
 }
 

@@ -31,7 +31,12 @@ void LoadMng::LoadGame() {
 bool LoadMng::LoadFile(const std::string& path) {
   lastError.clear();
   ChangeToBaseDirectory();
-  FILE* in = platform::OpenFile(path.c_str(), "rb");
+  std::string refusal;
+  FILE* in = platform::OpenRegularFile(path.c_str(), &refusal);
+  if (in == nullptr && !refusal.empty()) {  // a pipe named *.sav, say
+    Refuse(path + ": " + refusal);
+    return false;
+  }
   if (in == nullptr) {  // as a cancelled dialog: nothing happens
     lastError = "cannot open " + path;
     return false;

@@ -14,7 +14,7 @@
 #include "media/sound_mng.h"
 #include "ui/battle_windows.h"
 #include "ui/finish_battle_window.h"
-#include "ui/map_orders.h"
+#include "ui/unit_information.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -110,8 +110,8 @@ bool OperationClass::ShowResultOnce() {
   finishHandled = 1;
   SoundMng* sound = SoundMng::GetInstance();
   sound->PlayResultBGM(sound->GetMusic(music::Roll));
-  // The icon row is built again: it now offers the finish command.
-  MarkUnitInformationStale();
+  // The row offers the finish command now: no map click may come to rebuild it.
+  RebuildGeneralIcons();
   UnitMng* units = UnitMng::GetInstance();
   units->CalcBlueLostValue();
   units->CalcRedLostValue();

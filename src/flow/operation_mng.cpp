@@ -9,6 +9,7 @@
 #include "core/progress_mng.h"
 #include "flow/game_mode.h"
 #include "flow/operation_class.h"
+#include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "media/sound_mng.h"
 
@@ -49,6 +50,15 @@ void OperationMng::Reset() {
 }
 
 void OperationMng::NextPhase() {
+  // Play by e-mail: a phase that has passed to the other player has been
+  // ended already, and its turn file failed to be written. Ending it again
+  // writes the file again.
+  if (GameModeKind() == kPlayByMailKind && deploying == 0 && battleFinished == 0 &&
+      sideToMove != PlayerMng::GetInstance()->side) {
+    GameSettingMng* settings = GameSettingMng::GetInstance();
+    settings->requestedStep = settings->nextStep;
+    return;
+  }
   if (sideToMove != 2) SwitchArmyBGM();
   sideToMove = sideToMove == 0 ? 1 : 0;
   ++phase;

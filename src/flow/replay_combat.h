@@ -3,7 +3,7 @@
 
 #include <list>
 
-#include "combat/effect.h"
+#include "core/observed.h"
 #include "core/sp.h"
 
 class Object;

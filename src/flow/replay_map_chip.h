@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <list>
 
-#include "combat/effect.h"
+#include "core/observed.h"
 #include "core/sp.h"
 
 class MapChip;

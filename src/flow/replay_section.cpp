@@ -198,6 +198,21 @@ bool CheckNamed(const SavedEffectRecord& r, const SectionScope& scope, std::stri
       if (!KnownUnit(scope, id)) return Fail(error, "a shot result names an unknown unit");
     }
   }
+  // The log lines a shot brings are made when the section is taken: an id
+  // they miss would be fatal then, after the rest had been applied.
+  for (const std::vector<SavedLogPiece>& line : r.logLines) {
+    for (const SavedLogPiece& piece : line) {
+      if (piece.hasUnit && !KnownUnit(scope, piece.unitId)) {
+        return Fail(error, "a log line names an unknown unit");
+      }
+      if (piece.hasWeapon && piece.weaponId != 0 && weapons.count(piece.weaponId) == 0) {
+        return Fail(error, "a log line names an unknown weapon");
+      }
+      if (piece.hasHex && !InMap(scope, piece.column, piece.row)) {
+        return Fail(error, "a log line's hex is outside the map");
+      }
+    }
+  }
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "flow/save_mng.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "battlefield/record_io.h"
 #include "battlefield/unit_mng.h"
 #include "core/game_setting_mng.h"
+#include "core/loading_mng.h"
 #include "core/shell.h"
 #include "flow/formation_mng.h"
 #include "flow/game_mode.h"
@@ -23,6 +25,9 @@ SaveMng* SaveMng::GetInstance() {
 SaveMng::~SaveMng() = default;
 
 namespace {
+
+// Far more than the slices of the largest battle.
+constexpr int kMaxExitSlices = 1000000;
 
 bool IsTurnKind(int32_t kind) {
   return kind == save_kind::FormationTurn || kind == save_kind::BattleTurn;
@@ -85,14 +90,17 @@ bool SaveMng::WritePBEMFormationTurn() {
   return Commit();
 }
 
-bool SaveMng::WritePBEMBattleTurn() {
-  if (!Begin(std::string(kTurnFolder) + "\\" + NextTurnFileName() + ".sav",
-             save_kind::BattleTurn)) {
-    return false;
+bool SaveMng::WritePBEMBattleTurn(WriteDone done) {
+  const bool started =
+      Begin(std::string(kTurnFolder) + "\\" + NextTurnFileName() + ".sav", save_kind::BattleTurn);
+  if (started && WriteSections(save_kind::BattleTurn)) {
+    turnDone = std::move(done);
+    StartChain();
+    return true;
   }
-  if (!WriteSections(save_kind::BattleTurn)) return Commit();
-  StartChain();
-  return true;
+  if (started) Commit();
+  if (done) done(false);
+  return false;
 }
 
 void SaveMng::ListPBEMSaveFiles(std::list<std::string>& names) {
@@ -141,7 +149,6 @@ bool SaveMng::Begin(const std::string& path, int32_t kind) {
     return false;
   }
   target = path;
-  writingKind = kind;
   return true;
 }
 
@@ -181,11 +188,35 @@ void SaveMng::FinishFile(FILE* finished) {
     return;
   }
   saving = 0;
-  if (!Commit() && writingKind == save_kind::BattleTurn) {
-    // The turn is not on disk: the closing messages that tell the player to
-    // send it are not shown, and the battle stays on screen.
-    SceneMng::GetInstance()->CancelRequest();
+  const bool written = Commit();
+  if (WriteDone done = std::move(turnDone)) {
+    turnDone = nullptr;
+    done(written);
   }
+}
+
+bool SaveMng::FinishBeforeExit() {
+  if (file == nullptr) return true;
+  exiting = true;
+  // The chain's slices run now, one after another, as the loading frames
+  // would have run them.
+  LoadingMng* loader = LoadingMng::GetInstance();
+  for (int slice = 0; slice < kMaxExitSlices && file != nullptr && IsLoadPending(); ++slice) {
+    loader->Update();
+  }
+  if (file != nullptr) {
+    std::fclose(file);
+    file = nullptr;
+    std::free(buffer);
+    buffer = nullptr;
+    bufferSize = 0;
+    saving = 0;
+    turnDone = nullptr;
+    lastError = "the program ended before the file was complete";
+    ReportFailure();
+  }
+  exiting = false;
+  return lastWriteOk;
 }
 
 bool SaveMng::Commit() {
@@ -210,6 +241,11 @@ bool SaveMng::Commit() {
 
 void SaveMng::ReportFailure() {
   lastWriteOk = false;
+  if (exiting) {
+    std::fprintf(stderr, "vornhale: %s not saved: %s\n", platform::SjisToUtf8(lastPath).c_str(),
+                 platform::SjisToUtf8(lastError).c_str());
+    return;
+  }
   const std::string text = "ファイルを保存できませんでした。\n" + lastPath + "\n" + lastError;
   platform::ShowMessageBox(text.c_str(), "");
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -38,9 +39,12 @@ class SaveMng {
   bool WritePBEMBattleSave(const std::string& path);
   bool WriteProgressSave(const std::string& path);
   bool WritePBEMProgressSave(const std::string& path);
-  // The turn files, under the next free name of the turn folder.
+  // The turn files, under the next free name of the turn folder. The
+  // battle's is told to `done` once it is on disk (true) or has failed
+  // (false), at once when it could not be started.
+  using WriteDone = std::function<void(bool written)>;
   bool WritePBEMFormationTurn();
-  bool WritePBEMBattleTurn();
+  bool WritePBEMBattleTurn(WriteDone done = nullptr);
 
   // "save" + a number: one past the count of turn files, and past any name
   // already taken, so that no turn file is ever overwritten.
@@ -50,6 +54,10 @@ class SaveMng {
   // The end of a write: the composed file goes to disk. A file that is not
   // this manager's is only closed.
   void FinishFile(FILE* file);
+  // The program is ending (a quit in the frame of a save): a battle still
+  // being written is finished now, or said on stderr not to be. True when no
+  // file is left unwritten.
+  bool FinishBeforeExit();
 
   FILE* file = nullptr;
   uint8_t saving = 0;  // a battle is being written: the overlay reads "Now Saving."
@@ -67,7 +75,8 @@ class SaveMng {
   void ReportFailure();
 
   std::string target;
-  int32_t writingKind = 0;
   char* buffer = nullptr;
   size_t bufferSize = 0;
+  WriteDone turnDone;
+  bool exiting = false;  // no window may be left to show a message
 };

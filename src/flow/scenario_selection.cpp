@@ -92,6 +92,10 @@ void ScenarioSelection::TakeFormations() {
   formations->formations.clear();
 }
 
+void ScenarioSelection::ReturnFormations() {
+  FormationMng::GetInstance()->formations = armyList;
+}
+
 bool IsSameUnitDefinition(const CatalogueUnit& a, const CatalogueUnit& b) {
   return a.id == b.id && a.researchPoints == b.researchPoints && a.men == b.men &&
          a.experience == b.experience && a.cost == b.cost && a.frontDefence == b.frontDefence &&

@@ -25,6 +25,8 @@ class ScenarioSelection {
   // The first player's army from the formation screen into the scenario;
   // the formation manager keeps none.
   void TakeFormations();
+  // The army back on the formation screen, when its turn file failed.
+  void ReturnFormations();
 
   // The section of play-by-e-mail files (scenario, army, definitions). Save
   // first takes copies of the local tables and is false on a write error.

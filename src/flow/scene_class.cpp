@@ -70,9 +70,6 @@ void TacticsSceneClass::Enter() {
   sceneId = kTacticsSceneId;
   const GameSettingMng* settings = GameSettingMng::GetInstance();
   SetWindowSize(static_cast<int>(settings->windowWidth), static_cast<int>(settings->windowHeight));
-  // The battle screen at once; it is built again over the map once the
-  // scenario or the save has been read.
-  WindowMng::GetInstance()->BuildTacticsScreen();
   StopMusic();
   OperationMng::GetInstance()->SwitchArmyBGM();
   SceneMng::GetInstance()->fadeCounter = 0;

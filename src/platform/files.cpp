@@ -2,6 +2,7 @@
 // '\' or '/') mapped to host paths (UTF-8) with a case-insensitive fallback,
 // folder listings and the line reader of the tables.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,6 +235,28 @@ std::string ProgramFolder() {
 FILE* OpenFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
   return fopen(ResolvePath(path).c_str(), mode);
+}
+
+FILE* OpenRegularFile(const char* path, std::string* refusal) {
+  if (refusal != nullptr) refusal->clear();
+  if (path == nullptr) return nullptr;
+  // Not blocking: a pipe with no writer would hold the open for ever.
+  const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (refusal != nullptr) *refusal = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 bool FileExists(const char* path) {

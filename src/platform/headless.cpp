@@ -262,6 +262,8 @@ Options ParseArgs(int argc, char** argv, std::vector<std::string>* rest) {
       fault("unknown flag '" + arg + "'");
     }
   }
+  // A window takes the real mouse and keys; a script there would be ignored.
+  if (!options.scriptPath.empty() && !options.headless) fault("--script needs --headless");
   detail::SetPendingOptions(options);
   return options;
 }
@@ -272,7 +274,8 @@ std::string UsageText(const char* program) {
          "  --headless            no window and no sound device; frames are drawn as in a window\n"
          "  --frames N            quit after N frames (N >= 0)\n"
          "  --seed N              chance seed, 0 to 4294967295 (headless runs use 1 unless given)\n"
-         "  --script FILE         scripted input, one event a line (see docs/headless.md)\n"
+         "  --script FILE         scripted input, one event a line (see docs/headless.md);\n"
+         "                        with --headless only\n"
          "  --capture PATTERN     PNG path for captures; %d becomes the frame number\n"
          "  --capture-at N,N,...  the frames to capture (0 = the first)\n"
          "  --desktop WxH         the desktop size (headless default 1920x1080)\n"

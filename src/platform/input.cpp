@@ -124,6 +124,12 @@ constexpr KeyName kKeys[] = {
 char keys[256];
 bool swallowed[256];  // consumed by a text field: hidden until released
 int buttons = 0;
+// A press and its release inside one frame would never be seen: what was
+// pressed in this frame is released only at the start of the next.
+bool keyPressedThisFrame[256];
+bool keyReleaseDue[256];
+int buttonsPressedThisFrame = 0;
+int buttonReleasesDue = 0;
 int mouseX = 0, mouseY = 0;
 int wheel = 0;
 detail::KeyDownHook keyDownHook = nullptr;
@@ -165,13 +171,39 @@ void KeyDown(int gameKey, SDL_Keycode sym, uint16_t mod, bool repeat) {
     swallowed[gameKey] = true;
   } else if (!swallowed[gameKey]) {
     keys[gameKey] = 1;
+    keyPressedThisFrame[gameKey] = true;
+    keyReleaseDue[gameKey] = false;
   }
 }
 
 void KeyUp(int gameKey) {
   if (gameKey <= 0 || gameKey > 255) return;
-  keys[gameKey] = 0;
+  if (keyPressedThisFrame[gameKey]) {
+    keyReleaseDue[gameKey] = true;
+  } else {
+    keys[gameKey] = 0;
+  }
   swallowed[gameKey] = false;
+}
+
+void ButtonDown(int bit) {
+  buttons |= bit;
+  buttonsPressedThisFrame |= bit;
+  buttonReleasesDue &= ~bit;
+}
+
+void ButtonUp(int bit) {
+  if ((buttonsPressedThisFrame & bit) != 0) {
+    buttonReleasesDue |= bit;
+  } else {
+    buttons &= ~bit;
+  }
+}
+
+void ForgetPressesAndReleases() {
+  std::memset(keyPressedThisFrame, 0, sizeof keyPressedThisFrame);
+  std::memset(keyReleaseDue, 0, sizeof keyReleaseDue);
+  buttonsPressedThisFrame = 0, buttonReleasesDue = 0;
 }
 
 int ButtonBit(uint8_t sdlButton) {
@@ -267,10 +299,10 @@ void HandleInputEvent(const SDL_Event& event) {
       mouseX = event.motion.x, mouseY = event.motion.y;
       break;
     case SDL_MOUSEBUTTONDOWN:
-      buttons |= ButtonBit(event.button.button);
+      ButtonDown(ButtonBit(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
-      buttons &= ~ButtonBit(event.button.button);
+      ButtonUp(ButtonBit(event.button.button));
       break;
     case SDL_MOUSEWHEEL:
       AddNotches(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -int64_t{event.wheel.y}
@@ -283,6 +315,7 @@ void HandleInputEvent(const SDL_Event& event) {
         std::memset(keys, 0, sizeof keys);
         std::memset(swallowed, 0, sizeof swallowed);
         buttons = 0;
+        ForgetPressesAndReleases();
       }
       break;
     default:
@@ -295,7 +328,11 @@ void InjectMouseMove(int x, int y) {
 }
 
 void InjectMouseButton(int button, bool down) {
-  buttons = down ? (buttons | button) : (buttons & ~button);
+  if (down) {
+    ButtonDown(button);
+  } else {
+    ButtonUp(button);
+  }
 }
 
 void InjectWheel(int notches) {
@@ -314,10 +351,19 @@ void InjectText(const std::string& utf8) {
   Text(utf8);
 }
 
+void BeginInputFrame() {
+  for (int k = 0; k < 256; ++k) {
+    if (keyReleaseDue[k]) keys[k] = 0;
+  }
+  buttons &= ~buttonReleasesDue;
+  ForgetPressesAndReleases();
+}
+
 void ResetInput() {
   std::memset(keys, 0, sizeof keys);
   std::memset(swallowed, 0, sizeof swallowed);
   buttons = 0, wheel = 0, mouseX = 0, mouseY = 0;
+  ForgetPressesAndReleases();
 }
 
 int GameKeyByName(const std::string& name) {

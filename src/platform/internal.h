@@ -123,6 +123,9 @@ void InjectMouseButton(int button, bool down);  // kMouseLeft / kMouseRight / kM
 void InjectWheel(int notches);
 void InjectKey(int gameKey, bool down);
 void InjectText(const std::string& utf8);
+// Releases the keys and buttons let go in the frame before, which saw them
+// pressed.
+void BeginInputFrame();
 void ResetInput();
 // Game key number for a name ("ESC", "SPACE", "Z", "F1", "UP"...); -1 unknown.
 int GameKeyByName(const std::string& name);

@@ -209,13 +209,19 @@ std::string ProgramFolder();
 // The host path for a game path (current folder, separators, case).
 std::string ResolvePath(const char* path);
 FILE* OpenFile(const char* path, const char* mode);  // binary files
+// Opens a regular file for reading without blocking on what is not one (a
+// pipe, a device, a folder): null then, with the reason in *refusal; null
+// with *refusal empty when nothing can be opened there.
+FILE* OpenRegularFile(const char* path, std::string* refusal);
 bool FileExists(const char* path);
 bool MakeDir(const char* path);
 // Writes a whole file through a temporary file beside it, renamed over the
 // target once every byte, the flush and the close have succeeded: a full
 // disk or a kill during the write leaves the old file as it was. False with
-// the reason in *error (when given) otherwise. A link is followed; a device
-// or pipe (/dev/stdout) is written in place, every write checked.
+// the reason in *error (when given) otherwise, naming the path as given. A
+// link is followed; a device or pipe (/dev/stdout) is written in place, every
+// write checked. The temporary file's name fits beside any name; those that
+// killed writes left in the folder are removed once their process is gone.
 bool ReplaceFile(const char* path, const void* data, size_t size, std::string* error);
 // The same for a host path (UTF-8, no folder lookup), for the tools.
 bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size,

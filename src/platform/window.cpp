@@ -94,8 +94,19 @@ void AdvanceSilentMixer() {
   }
 }
 
+// Without a device the game plays on silently; the player is told once, in our words.
+void SayNoSound() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  std::fprintf(stderr, "no sound device (%s); the game runs without sound\n", SDL_GetError());
+}
+
 void OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SayNoSound();
+    return;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -103,7 +114,11 @@ void OpenAudio() {
   want.samples = 1024;
   want.callback = AudioCallback;
   audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audioDevice != 0) SDL_PauseAudioDevice(audioDevice, 0);
+  if (audioDevice != 0) {
+    SDL_PauseAudioDevice(audioDevice, 0);
+  } else {
+    SayNoSound();
+  }
 }
 
 std::string TitleUtf8() {
@@ -340,6 +355,7 @@ bool IsHeadless() {
 
 bool ProcessMessages() {
   if (!started) return false;
+  detail::BeginInputFrame();
   if (options.headless) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

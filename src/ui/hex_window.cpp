@@ -19,6 +19,7 @@
 #include "flow/player_mng.h"
 #include "flow/replay_mng.h"
 #include "media/graph_mng.h"
+#include "media/interface_sound.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
 #include "ui/battle_windows.h"

@@ -1,9 +1,21 @@
-// Drawing the map view. What does not move between frames (terrain, mist,
-// objectives, fog) is kept in off-screen copies, and the whole frame with
-// the units over them in one more: a frame that holds still is one copy.
-// When the units change, the frame is rebuilt from the copies and, on a
-// scratch screen, only the tiles that units reach into, in the same order
-// as the plain drawing, so the pixels are the same.
+// Drawing the map view, through three off-screen copies, each drawn over
+// the one before and kept with a signature of what it shows:
+// - layers: each hex of the block with its terrain, roads, extras, known
+//   mines, edge lines and owner flag. Redrawn when the scroll, the screen
+//   size, the block, the viewing side, the deployment or a hex's layers
+//   change; a scroll alone moves the copy and draws the tiles it uncovers.
+// - composed: the layers with the mist, the objectives and the fog (or the
+//   selected unit's own sight) over them. Redrawn when the layers do or
+//   when a misted cell, an objective or the fog list changes.
+// - frame: the composed copy with the units, the move range and the facing
+//   markers: what the screen shows. Rebuilt when the composed copy is or
+//   when anything a unit shows changes, by drawing again only the tiles the
+//   units reach into, in the order of the plain drawing, so the pixels are
+//   the same. A frame that holds still is one copy; a scroll alone moves
+//   it along like the layers.
+// A moving unit builds the frame on the back buffer every frame; a shot in
+// flight or an order window whose overlays come before the fog draws over
+// the layers directly.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

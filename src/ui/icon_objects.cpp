@@ -21,6 +21,7 @@
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "media/graph_mng.h"
+#include "media/interface_sound.h"
 #include "platform/platform.h"
 #include "ui/hex_window.h"
 #include "ui/map_orders.h"
@@ -151,7 +152,8 @@ void ProgressBattleSceneObject::OnLeftClick(double, double) {
 
 void FinishDeployIconObject::OnLeftClick(double, double) {
   const int side = PlayerMng::GetInstance()->side;
-  if (!Operation()->IsDeploymentValidForSide(side)) {
+  // A click on a row not yet rebuilt must not end a phase or hand over again.
+  if (Operation()->deploying == 0 || !Operation()->IsDeploymentValidForSide(side)) {
     Refuse();
     return;
   }

@@ -8,7 +8,6 @@
 #include "core/delegate.h"
 #include "core/progress_mng.h"
 #include "flow/replay_mng.h"
-#include "media/sound_mng.h"
 #include "ui/battle_windows.h"
 #include "ui/object.h"
 #include "ui/window_mng.h"
@@ -54,12 +53,6 @@ bool IsDirectAttackOpen() {
 
 bool IsReplayRunning() {
   return ReplayMng::GetInstance()->active != 0;
-}
-
-void QueueSound(const char* name) {
-  auto* effect = new PlayForceSoundEffect;
-  effect->param = SoundMng::GetInstance()->FindSound(name);
-  ProgressMng::GetInstance()->AddEffect(effect);
 }
 
 void QueueStackWindow(MapChip* hex) {

@@ -1,6 +1,6 @@
 // What the map view and its hexes ask of the rest of the battle screen:
-// the selection, which pop-ups are open, the sounds and pop-up effects they
-// queue, and the tests of the point-fire and arc orders.
+// the selection, which pop-ups are open, the pop-up effects they queue, and
+// the tests of the point-fire and arc orders.
 #pragma once
 
 class MapChip;
@@ -13,9 +13,6 @@ constexpr int Minimap = 15, MoveRange = 20, MoveRoute = 21, Shadow = 22, ShotAng
               LeaderMedal = 37, AttackFlag = 43, StackPlate = 56;
 }
 
-constexpr const char* kDecideSound = "se_perc_05_50-3.ogg";
-constexpr const char* kRefuseSound = "se_perc_01_50-6.ogg";
-
 Unit* SelectedUnit();
 void SelectUnitNow(Unit* unit);
 bool IsStackOpen();
@@ -26,7 +23,6 @@ bool IsBombardmentOpen();
 bool IsDirectAttackOpen();
 bool IsReplayRunning();
 
-void QueueSound(const char* name);
 void QueueStackWindow(MapChip* hex);
 void QueueCombatStackWindow(MapChip* hex);
 void QueueRemoveStackWindow();

@@ -13,7 +13,9 @@
 #include "flow/replay_mng.h"
 #include "flow/skill_lookup.h"
 #include "media/graph_mng.h"
+#include "media/interface_sound.h"
 #include "platform/platform.h"
+#include "ui/battle_windows.h"
 #include "ui/icon_objects.h"
 #include "ui/input_objects.h"
 #include "ui/map_orders.h"
@@ -139,6 +141,15 @@ void UnitInformationWindowObject::BuildGeneralIcons() {
     row.slot += 1;  // one slot stays empty before the turn end
     row.Add(new TurnEndIconObject, icon_picture::TurnEnd);
   }
+}
+
+void RebuildGeneralIcons() {
+  auto* menu = dynamic_cast<MenuWindow*>(WindowMng::GetInstance()->menuWindow);
+  if (menu == nullptr) return;
+  auto* panel = dynamic_cast<UnitInformationWindowObject*>(menu->GetUnitInformation());
+  if (panel == nullptr) return;
+  panel->BuildGeneralIcons();
+  panel->flag = 0;  // a unit still selected gets its own view built again
 }
 
 void UnitInformationWindowObject::DrawUnit(Unit* unit, double screenX, double screenY) {

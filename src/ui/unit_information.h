@@ -21,6 +21,11 @@ class UnitInformationWindowObject : public Object {
   void BuildUnitIcons(Unit* unit, double screenX, double screenY);
 };
 
+// Builds the menu panel's general icon row at once, for a change of the
+// battle's state that no click on the map follows: the end of the deployment
+// or of the battle.
+void RebuildGeneralIcons();
+
 // One reaction toggle of the selected unit ("歩" "法" "召" "魔"); drawn and
 // hit at its own screen coordinates. `value` is its bit, `flag` its state.
 class SelectReactFlagObject : public ClickableStringObject {

@@ -100,7 +100,10 @@ Window* WindowMng::BuildFormationScreen(const std::string& briefing) {
 
   sp<GameMode> mode = GameSettingMng::GetInstance()->GetGameMode();
   const bool story = dynamic_cast<StoryMode*>(mode.Get()) != nullptr;
-  formation->AddChild(PlaceIcon(new SaveButtonObject, icon_picture::Save, 5, 466));
+  // A single game's save holds no scenario to open again.
+  if (dynamic_cast<SingleMode*>(mode.Get()) == nullptr) {
+    formation->AddChild(PlaceIcon(new SaveButtonObject, icon_picture::Save, 5, 466));
+  }
   formation->AddChild(PlaceIcon(new ConfigIconObject, icon_picture::Config, 34, 466));
   formation->AddChild(PlaceIcon(new ProgressBattleSceneObject, kStartPicture, 92, 466));
 

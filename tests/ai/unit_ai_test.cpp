@@ -253,6 +253,49 @@ TEST_F(AIField, HexScoresCountSpottedUnitsByKindAndMovement) {
   EXPECT_DOUBLE_EQ(ai->Cell(Hex(4, 4)).score, 1.0);
 }
 
+// The quality tests by distance, with a low kill chance (a worn attacker of
+// reach 16 x 50 / 100 = 8): a beast charges men within half its reach, and a
+// beast that has moved takes on another within three quarters of it.
+TEST_F(AIField, QualityTestsAtTheirDistances) {
+  struct Case {
+    const char* what;
+    int targetType;
+    int distance;
+    bool moved;
+    bool books;
+  } cases[] = {
+      {"men at half the reach: near", 1, 4, false, true},
+      {"men one hex further", 1, 5, false, false},
+      {"a beast at three quarters, having moved", 10, 6, true, true},
+      {"a beast at three quarters, not moved", 10, 6, false, false},
+      {"a beast one hex further, having moved", 10, 7, true, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    vhtest::ResetBattle();
+    SetUp();
+    Magic* claws = Weapon(40, 10, 1, 16, 50);
+    Unit* beast = Computer(Type(10, claws), 2, 5);
+    beast->lossRate = 0.75;
+    beast->hexesMoved = c.moved ? 1 : 0;
+    Unit* enemy = Make(Type(c.targetType, rifle), 0, 2 + c.distance, 5);
+    ASSERT_EQ(GetHexDistance(beast->hex, enemy->hex), c.distance);
+    beast->ai->DecideAttack(beast);
+    EXPECT_EQ(combats->bookedCombats.size(), c.books ? 1u : 0u) << c.what;
+  }
+  // Threatened, a unit attacks out to its longest range and no further.
+  for (int distance : {6, 7}) {
+    TearDown();
+    vhtest::ResetBattle();
+    SetUp();
+    Unit* unit = Computer(Type(1, Weapon(10, 20, 4, 6, 100)), 2, 5);
+    unit->ai->threatened = 1;
+    Make(infantry, 0, 2 + distance, 5);
+    unit->ai->DecideAttack(unit);
+    EXPECT_EQ(combats->bookedCombats.size(), distance == 6 ? 1u : 0u) << distance;
+  }
+}
+
 struct CellCase {
   std::vector<std::pair<int, int>> hexes;  // (column, row)
   std::vector<double> scores;
@@ -316,6 +359,22 @@ TEST_F(AIField, TakenOnShellingCountsAgainstACell) {
   EXPECT_EQ(combats->immediateCombats.size(), 1u);
   EXPECT_EQ(gun->bombardmentHex, nullptr);
   EXPECT_DOUBLE_EQ(ai->Cell(Hex(9, 9)).assigned, 0.0);
+}
+
+// A gun pinned from suppression 30 on holds its fire at the hex it chose.
+TEST_F(AIField, APinnedGunHoldsItsFire) {
+  for (double suppression : {29.9, 30.0}) {
+    TearDown();
+    vhtest::ResetBattle();
+    SetUp();
+    AIMng::GetInstance()->Cell(Hex(9, 9)).score = 2.0;
+    Unit* gun = Computer(Type(6, Weapon(40, 10, 3, 12, 60)), 10, 10, ai_role::Bombardment);
+    gun->bombardmentHex = Hex(9, 9);
+    gun->setUpCountdown = 0;
+    gun->suppression = suppression;
+    gun->ai->PlanBombardment(gun);
+    EXPECT_EQ(combats->immediateCombats.size(), suppression < 30 ? 1u : 0u) << suppression;
+  }
 }
 
 }  // namespace

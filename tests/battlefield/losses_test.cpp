@@ -53,8 +53,14 @@ TEST_F(Losses, PendingLossEndsEffectivenessAndTheFirstAppliedLossKills) {
   EXPECT_EQ(u->effective, 0);
   EXPECT_DOUBLE_EQ(u->pendingLoss, 1.2);
   EXPECT_EQ(u->lossRate, 0);
-  // The first loss effect already finds the unit not effective: dead, and
-  // removal is queued (twice in all; the second removal does nothing).
+  // The first loss effect already finds the unit not effective: dead at a
+  // loss rate of 0.6, and removal is queued (twice in all; the second
+  // removal does nothing).
+  const sp<Effect> first = Deferred().front();
+  Deferred().pop_front();
+  first->Apply();
+  EXPECT_DOUBLE_EQ(u->lossRate, 0.6);
+  EXPECT_EQ(u->alive, 0);
   ApplyDeferred();
   EXPECT_DOUBLE_EQ(u->lossRate, 1.0);
   EXPECT_EQ(u->alive, 0);

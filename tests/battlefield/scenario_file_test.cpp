@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -403,6 +404,14 @@ TEST(ScenarioFile, OpenerRefusesABrokenFileAndLeavesTheMapAsItWas) {
   EXPECT_NE(map->GetLastError().find("plain file name"), std::string::npos);
   map->OpenSingleScenario("missing.sce");
   EXPECT_NE(map->GetLastError().find("cannot open"), std::string::npos);
+  // A pipe would hold a blocking open until a writer came: the alarm ends a
+  // run that hangs.
+  ASSERT_EQ(mkfifo((base / "data" / "singlescenario" / "pipe.sce").c_str(), 0644), 0);
+  alarm(30);
+  map->OpenSingleScenario("pipe.sce");
+  alarm(0);
+  EXPECT_NE(map->GetLastError().find("not a regular file"), std::string::npos)
+      << map->GetLastError();
 
   EXPECT_EQ(LoadingMng::GetInstance()->pendingCount, pendingBefore);
   EXPECT_EQ(LoadingMng::GetInstance()->jobs.size(), jobsBefore);
@@ -477,6 +486,7 @@ TEST(ScenarioFile, OpenerRunsTheWholeChain) {
   EXPECT_EQ(map->ColumnCount(), 8);
   EXPECT_EQ(map->objectives.size(), 3u);
   EXPECT_EQ(map->file, nullptr);
+  EXPECT_EQ(UnitMng::GetInstance()->file, nullptr) << "the units keep the closed file";
   UnitMng::GetInstance()->Reset();
   baseDirectory = savedBase;
   fs::remove_all(base);

@@ -125,6 +125,7 @@ TEST_F(UnitActions, CanAttackNeedsEveryCondition) {
       {"target unseen", false, [](Unit*, Unit* t) { t->searchPoint = 0.9; }},
       {"hex not visible", false, [](Unit* s, Unit*) { s->hex->visibility.Set(5, 2, false); }},
       {"beyond range", false, [](Unit* s, Unit*) { s->type->weaponA->range = 2; }},
+      {"at the longest range", true, [](Unit* s, Unit*) { s->type->weaponA->range = 3; }},
       {"destroyed", false, [](Unit* s, Unit*) { s->alive = 0; }},
       {"mover without points", false, [](Unit* s, Unit*) { s->movePoints = 0; }},
       {"other side without points", true,
@@ -235,14 +236,26 @@ TEST_F(UnitActions, ScatterWithScriptedChance) {
   platform::PushScriptedRand(0);
   platform::PushScriptedRand(3);
   EXPECT_EQ(GetHexDistance(target, gun->ScatterTarget(shell, target, 10)), 10);
-  // A negative x counts as 15.
+  // x is at most 90 (a veteran's), and a negative x counts as 15: a draw
+  // just below x lands, a draw of x fails once.
+  CatalogueUnit* veteranType = Type(6, shell);
+  veteranType->experience = 20;
+  Unit* veteran = Make(veteranType, 0, 0, 1);
   Magic* blind = Weapon(2, 50, 20, 4, 10, 0);
-  platform::PushScriptedRand(14);
-  EXPECT_EQ(gun->ScatterTarget(blind, target, 50), target);
-  platform::PushScriptedRand(15);
-  platform::PushScriptedRand(0);
-  platform::PushScriptedRand(0);
-  EXPECT_EQ(GetHexDistance(target, gun->ScatterTarget(blind, target, 50)), 1);
+  const struct {
+    Unit* unit;
+    Magic* weapon;
+    int distance, x;
+  } bounds[] = {{veteran, shell, 10, 90}, {gun, blind, 50, 15}};
+  for (const auto& b : bounds) {
+    platform::PushScriptedRand(b.x - 1);
+    EXPECT_EQ(b.unit->ScatterTarget(b.weapon, target, b.distance), target) << b.x;
+    platform::PushScriptedRand(b.x);
+    platform::PushScriptedRand(0);
+    platform::PushScriptedRand(0);
+    EXPECT_EQ(GetHexDistance(target, b.unit->ScatterTarget(b.weapon, target, b.distance)), 1)
+        << b.x;
+  }
   // A ring wholly off the map leaves the shell on the target: a 5 x 5 map.
   MapChipMng* map = MapChipMng::GetInstance();
   for (int x = 0; x < kSize; ++x) {
@@ -279,6 +292,51 @@ TEST_F(UnitActions, ReactionFireNumbersAndArtilleryNeverReacts) {
   enemy->TryInterruptFire(mover);
   EXPECT_EQ(CombatMng::GetInstance()->immediateCombats.size(), 1u);
   EXPECT_EQ(platform::GetRand(9999), 0);  // nothing was drawn
+}
+
+// A unit reacts out to its reaction distance and no further (unless alerted),
+// not at all once pinned, and the reaction draw counts the distance double
+// past the weapon's reach.
+TEST_F(UnitActions, ReactionReachAndTheDrawPastTheWeaponsReach) {
+  struct Case {
+    const char* what;
+    int distance;
+    double reactionDistance;
+    bool alerted;
+    int drawMax;  // -1: no draw
+    double suppression = 0;
+  };
+  // Experience 2, no entrenchment: n = (d + 8 x level - 2) x 100 + 1499.
+  const Case cases[] = {
+      {"at the reaction distance", 4, 4.0, false, 1699},
+      {"one hex past it", 5, 4.0, false, -1},
+      {"past it but alerted", 5, 4.0, true, 1799},
+      {"at the weapon's reach", 10, 30.0, false, 2299},
+      {"one hex past the reach: doubled", 11, 30.0, false, 3499},
+      {"suppressed just below 60", 4, 30.0, false, 3299, 59.9},
+      {"pinned at 60", 4, 30.0, false, -1, 60.0},
+  };
+  static int drawnMax;
+  for (const Case& c : cases) {
+    SetUp();
+    Unit* mover = Make(Type(1, rifle), 0, 2, 2);
+    Unit* enemy = Make(Type(1, rifle), 1, 2 + c.distance, 2);
+    rifle->range = 20;  // fires out to 20, reaches 20 x 50 / 100 = 10
+    rifle->accuracy = 50;
+    enemy->reactionDistance = c.reactionDistance;
+    enemy->alerted = c.alerted ? 1 : 0;
+    enemy->suppression = c.suppression;
+    ASSERT_EQ(GetHexDistance(mover->hex, enemy->hex), c.distance);
+    drawnMax = -1;
+    platform::SetRandHook([](int max) {
+      drawnMax = max;
+      return max;  // never below the shots: nothing booked
+    });
+    enemy->TryInterruptFire(mover);
+    platform::SetRandHook(nullptr);
+    EXPECT_EQ(drawnMax, c.drawMax) << c.what;
+    TearDown();
+  }
 }
 
 TEST_F(UnitActions, ReturnFireChoice) {

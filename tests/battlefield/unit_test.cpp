@@ -20,6 +20,7 @@
 #include "core/progress_mng.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "platform/platform.h"
 #include "support/battle_reset.h"
 #include "support/headless.h"
 
@@ -360,6 +361,48 @@ TEST_F(Units, BadLinksLeaveNothingLinked) {
   EXPECT_FALSE(ProgressMng::GetInstance()->IsExitRequested());
 }
 
+// A transport and its passenger still waiting to arrive keep their link
+// through a save: the passenger arrives aboard, off the hex's list.
+TEST_F(Units, WaitingReinforcementsKeepTheirLinkThroughASave) {
+  UnitMng* units = UnitMng::GetInstance();
+  sp<Unit> transport(new Unit), passenger(new Unit);
+  transport->type = Type(1150000);
+  passenger->type = Type(1010000);
+  for (Unit* u : {transport.Get(), passenger.Get()}) {
+    u->side = 1;
+    u->arrivalTurn = 2;
+    u->hex = Hex(3, 3);
+  }
+  transport->link = passenger.Get();
+  passenger->link = transport.Get();
+  units->reinforcements = {transport, passenger};
+  const int transportId = transport->id, passengerId = passenger->id;
+  FILE* file = std::tmpfile();
+  ASSERT_TRUE(units->WriteSection(file));
+  std::rewind(file);
+  transport.Reset();
+  passenger.Reset();
+  units->Reset();
+  std::string error;
+  ASSERT_TRUE(units->ReadSaveSection(file, &error)) << error;
+  std::fclose(file);
+  ASSERT_TRUE(units->RelinkAll(&error)) << error;
+  ASSERT_EQ(units->reinforcements.size(), 2u);
+  Unit* t = units->reinforcements.front().Get();
+  Unit* p = units->reinforcements.back().Get();
+  ASSERT_EQ(t->id, transportId);
+  ASSERT_EQ(p->id, passengerId);
+  EXPECT_EQ(t->link, p);
+  EXPECT_EQ(p->link, t);
+  EXPECT_EQ(t->hex, Hex(3, 3));
+  EXPECT_TRUE(Hex(3, 3)->units.empty());  // not yet arrived
+  OperationMng::GetInstance()->phase = 4;
+  OperationMng::GetInstance()->sideToMove = 1;
+  units->ArriveReinforcements();
+  EXPECT_TRUE(p->IsPassenger());
+  EXPECT_EQ(Hex(3, 3)->units.size(), 1u);
+}
+
 TEST_F(Units, ReinforcementsArriveByTurnOfTheirSide) {
   UnitMng* units = UnitMng::GetInstance();
   OperationMng* operation = OperationMng::GetInstance();
@@ -430,6 +473,29 @@ TEST_F(Units, CommandLinks) {
   hq->suppression = 30;
   units->UpdateCommandLinks();
   EXPECT_EQ(captain->commandLink, 0);
+}
+
+// Each phase start takes 15 percent of suppression, and 15 more for each step
+// of the command link, on the side to move and the other side alike.
+TEST_F(Units, SuppressionRecoversFasterUnderCommand) {
+  for (int sideToMove : {0, 1}) {
+    UnitMng::GetInstance()->Reset();
+    for (auto& chip : MapChipMng::GetInstance()->grid) {
+      if (chip) chip->units.clear();
+    }
+    OperationMng::GetInstance()->sideToMove = sideToMove;
+    OpponentPlayer::GetInstance()->Reset();  // no command skill on either side
+    sp<Unit> hq = Make(1000000, 0, 0, 0, kRankHQ);
+    sp<Unit> commanded = Make(1010000, 0, 0, 3);
+    sp<Unit> alone = Make(1010000, 0, 19, 19);
+    hq->suppression = 20;  // below 30: still commands
+    commanded->suppression = alone->suppression = 50;
+    UnitMng::GetInstance()->PreparePhase();
+    ASSERT_EQ(commanded->commandLink, 1);
+    EXPECT_DOUBLE_EQ(commanded->suppression, 50 * 0.7) << sideToMove;
+    EXPECT_DOUBLE_EQ(alone->suppression, 50 * 0.85) << sideToMove;
+    EXPECT_DOUBLE_EQ(hq->suppression, 20 * 0.85) << sideToMove;
+  }
 }
 
 TEST_F(Units, LostAndTotalValuesAndRemoval) {
@@ -508,6 +574,54 @@ TEST_F(Units, EntrenchmentGrowsFromTheSecondStillPhaseStart) {
   EXPECT_EQ(infantry->entrenchment, 1);
   for (int i = 0; i < 8; ++i) infantry->UpdateEntrenchment();
   EXPECT_EQ(infantry->entrenchment, 5);
+}
+
+// Once settled, infantry digs in below suppression 30, a beast below 60.
+TEST_F(Units, EntrenchmentStopsAtTheSuppressionThatPinsTheUnit) {
+  struct Case {
+    int typeId;
+    double suppression;
+    int entrenchment;
+  } cases[] = {{1010000, 29.9, 1}, {1010000, 30, 0}, {1020000, 59.9, 1}, {1020000, 60, 0}};
+  for (const Case& c : cases) {
+    sp<Unit> unit = Make(c.typeId, 0, 1, 1);
+    unit->OnHexEntered();
+    unit->UpdateEntrenchment();  // the first still phase start: settled
+    unit->suppression = c.suppression;
+    unit->UpdateEntrenchment();
+    EXPECT_EQ(unit->entrenchment, c.entrenchment) << c.typeId << " at " << c.suppression;
+  }
+}
+
+// The set-up countdown falls by one when (1 - loss rate) x 100 beats the
+// draw and by one more when the second draw is below 15 x the side's skill;
+// from suppression 30 on it does not fall.
+TEST_F(Units, SetUpCountdownByLossesSkillAndSuppression) {
+  struct Case {
+    double suppression;
+    int first, second;  // the draws; -1: not drawn
+    int countdown;
+  } cases[] = {
+      {0, 49, 14, 0},  // 50 > 49, 14 < 15
+      {0, 50, 15, 2},  // neither
+      {29.9, 49, 99, 1},
+      {30, -1, -1, 2},  // pinned: no draw
+  };
+  PlayerMng::GetInstance()->skills[2] = 1;
+  for (const Case& c : cases) {
+    sp<Unit> gun = Make(1010000, 0, 1, 1);
+    gun->lossRate = 0.5;
+    gun->suppression = c.suppression;
+    platform::ClearScriptedRand();
+    if (c.first >= 0) platform::PushScriptedRand(c.first);
+    if (c.second >= 0) platform::PushScriptedRand(c.second);
+    platform::PushScriptedRand(77);  // the next draw, left for the check below
+    gun->CountDownSetUp();
+    EXPECT_EQ(gun->setUpCountdown, c.countdown) << c.suppression << " " << c.first;
+    EXPECT_EQ(platform::GetRand(99), 77) << c.suppression << " " << c.first;
+    platform::ClearScriptedRand();
+  }
+  PlayerMng::GetInstance()->skills[2] = 0;
 }
 
 }  // namespace

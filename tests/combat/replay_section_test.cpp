@@ -59,7 +59,10 @@ struct RawRecord {
   std::vector<double> hex = {};                // empty: none
   int32_t unit = -1, second = -1, magic = -1;  // -1: none
   std::vector<std::pair<double, double>> route = {};
-  int32_t logKind = -1;  // a line of one piece of that kind
+  std::vector<int32_t> destroyed = {};   // the units of one shot result; empty: none
+  int32_t logKind = -1;                  // a line of one piece of that kind
+  int32_t logUnit = -1, logWeapon = -1;  // -1: none
+  std::vector<double> logHex = {};
   void Write(FILE* f) const {
     using namespace record_io;
     WriteInt(f, type);
@@ -79,15 +82,26 @@ struct RawRecord {
       WriteDouble(f, c);
       WriteDouble(f, r);
     }
-    WriteInt(f, 0);  // result sets
+    WriteInt(f, destroyed.empty() ? 0 : 1);
+    if (!destroyed.empty()) {
+      WriteInt(f, 52);  // picture
+      WriteInt(f, 6);   // sound
+      WriteDouble(f, 10);
+      WriteDouble(f, 10);
+      WriteInt(f, static_cast<int32_t>(destroyed.size()));
+      for (int32_t id : destroyed) WriteInt(f, id);
+    }
     WriteInt(f, logKind < 0 ? 0 : 1);
     if (logKind >= 0) {
       WriteInt(f, 1);
       WriteInt(f, logKind);
       WriteInt(f, 0);
-      WriteByte(f, 0);
-      WriteByte(f, 0);
-      WriteByte(f, 0);
+      for (int32_t id : {logUnit, logWeapon}) {
+        WriteByte(f, id < 0 ? 0 : 1);
+        if (id >= 0) WriteInt(f, id);
+      }
+      WriteByte(f, logHex.empty() ? 0 : 1);
+      for (double v : logHex) WriteDouble(f, v);
       WriteInt(f, 1);
       std::fwrite("x", 1, 2, f);
     }
@@ -248,6 +262,22 @@ TEST_F(ReplaySection, ASectionCutShortAnywhereIsRefused) {
 TEST_F(ReplaySection, BadIdsHexesAndRecordsRefuseTheSection) {
   const RawRecord move{.unit = 1, .route = {{0, 0}, {1, 0}}};
   ASSERT_TRUE(Read(Section({{}}, {move})));
+  // A shot that names its units and weapon everywhere it can.
+  const RawRecord shot{.type = 25,
+                       .unit = 3,
+                       .second = 2,
+                       .magic = 1999001,
+                       .destroyed = {2},
+                       .logKind = 2,
+                       .logUnit = 2,
+                       .logWeapon = 1999001,
+                       .logHex = {1, 1}};
+  ASSERT_TRUE(Read(Section({{}}, {shot})));
+  auto shotWith = [&](std::function<void(RawRecord&)> change) {
+    RawRecord r = shot;
+    change(r);
+    return std::vector<RawRecord>{r};
+  };
   struct Case {
     const char* what;
     std::vector<RawUnit> units;
@@ -295,6 +325,19 @@ TEST_F(ReplaySection, BadIdsHexesAndRecordsRefuseTheSection) {
          r = {.type = 23, .value = 7, .unit = 1};
        })},
       {"a log piece of an unknown kind", {}, with([](RawRecord& r) { r.logKind = 9; })},
+      // Every id a shot record holds, one at a time, naming what the file
+      // does not hold.
+      {"a shot by an unknown unit", {}, shotWith([](RawRecord& r) { r.unit = 55; })},
+      {"a shot at an unknown unit", {}, shotWith([](RawRecord& r) { r.second = 55; })},
+      {"a shot with an unknown weapon", {}, shotWith([](RawRecord& r) { r.magic = 4242; })},
+      {"a shot result of an unknown unit", {}, shotWith([](RawRecord& r) {
+         r.destroyed = {2, 55};
+       })},
+      {"a log piece of an unknown unit", {}, shotWith([](RawRecord& r) { r.logUnit = 55; })},
+      {"a log piece of an unknown weapon", {}, shotWith([](RawRecord& r) { r.logWeapon = 4242; })},
+      {"a log piece's hex off the map", {}, shotWith([](RawRecord& r) {
+         r.logHex = {0, 2};
+       })},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -178,6 +178,27 @@ TEST(GameCommandLine, NoDisplayNamesHeadlessAndFails) {
   EXPECT_TRUE(Has(run.err, "--headless")) << run.err;
 }
 
+// A windowed run without a sound device plays on and says so once, in its
+// own words; with one it says nothing (the signal runs below).
+TEST(GameCommandLine, NoSoundDeviceIsSaidOnce) {
+  const std::string folder = MakeTempFolder("nosound");
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  const Outcome run = RunGame({"--frames", "40"}, folder);
+  if (before != nullptr) {
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string said = "the game runs without sound";
+  const size_t first = run.err.find(said);
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(said, first + 1), std::string::npos) << run.err;
+}
+
 bool IsWholePng(const std::string& path) {
   const std::string png = Slurp(path);
   return png.size() > 20 && png.compare(1, 3, "PNG") == 0 &&

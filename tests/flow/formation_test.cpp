@@ -244,6 +244,8 @@ TEST_F(FormationTest, PurchaseRules) {
        true, 0},
       {"no captain to remove", [](FormationTest* t) { t->Line(kFoot, 3, 0, 1); },
        [](FormationTest* t) { return t->At(kFoot)->RemoveCaptain(); }, false, 0},
+      {"no leader to remove", [](FormationTest* t) { t->Line(kFoot, 3, 1, 0); },
+       [](FormationTest* t) { return t->At(kFoot)->RemoveLeader(); }, false, 0},
   };
   for (const PurchaseCase& c : cases) {
     SetUp();

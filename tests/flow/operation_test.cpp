@@ -129,12 +129,17 @@ TEST_F(Phases, PlayByMailHandsOverExceptAtTheLastPhase) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
   settings->gameMode.Reset(new PBEMMode);
   op->deploying = 0;
+  PlayerMng* player = PlayerMng::GetInstance();
   for (int phase = 1; phase <= 5; ++phase) {
+    // Each phase is ended on the machine of the player who moves in it.
+    player->side = op->sideToMove;
     settings->requestedStep = 0;
     settings->nextStep = 77;
     op->NextPhase();
+    EXPECT_EQ(op->phase, phase);
     EXPECT_EQ(settings->requestedStep, phase < 5 ? 77 : 0) << phase;
   }
+  player->side = 0;
   // Still deploying: no hand-over.
   op->Reset();
   op->phaseLimit = 5;

@@ -3,14 +3,22 @@
 // script; damaged, cut and mutated files refused without a change; a write
 // that fails at any byte keeps the old file; turn-file names; scenario names.
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "battlefield/magic.h"
+#include "battlefield/magic_mng.h"
 #include "battlefield/map_chip_mng.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
+#include "combat/log_mng.h"
+#include "combat/replay_effects.h"
 #include "core/game_setting_mng.h"
 #include "core/loading_mng.h"
 #include "core/progress_mng.h"
@@ -21,12 +29,17 @@
 #include "flow/operation_class.h"
 #include "flow/operation_mng.h"
 #include "flow/player_mng.h"
+#include "flow/replay_mng.h"
 #include "flow/save_mng.h"
+#include "flow/scenario_selection.h"
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "save_fixture.h"
+#include "support/battle_field.h"
+#include "ui/battle_windows.h"
+#include "ui/finish_battle_window.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -173,6 +186,31 @@ TEST_F(SaveFiles, EveryKindComesBackByteForByte) {
   }
 }
 
+// Battles of the campaign's size (26 x 22 hexes that see far, 14 units a
+// side, deferred results with log lines): whole files of 60 KB and more are
+// taken whole.
+TEST_F(SaveFiles, BattlesOfTheCampaignsSizeAreTakenWhole) {
+  const KindCase cases[] = {{save_kind::Battle, 0, 1},
+                            {save_kind::Battle, 3, 15},
+                            {save_kind::PBEMBattle, 2, 14},
+                            {save_kind::BattleTurn, 2, 14}};
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StartBattle(c.mode, c.operation, true, 26, 22, 14, 5, 12);
+    const Bytes file = Write(c.kind);
+    ASSERT_FALSE(file.empty()) << SaveMng::GetInstance()->lastError;
+    EXPECT_GT(file.size(), 60000u);
+    vhtest::ClearBattleField();
+    ASSERT_TRUE(Load(file)) << LoadMng::GetInstance()->lastError;
+    EXPECT_EQ(MapChipMng::GetInstance()->ColumnCount(), 26);
+    EXPECT_EQ(MapChipMng::GetInstance()->RowCount(), 22);
+    EXPECT_EQ(UnitMng::GetInstance()->blueOnMap.size(), 14u);
+    EXPECT_EQ(UnitMng::GetInstance()->redOnMap.size(), 14u);
+    KeepSeed(file,
+             "kind" + std::to_string(c.kind) + "_mode" + std::to_string(c.mode) + "_campaign");
+  }
+}
+
 TEST_F(SaveFiles, TurnFilesSwapTheRecordsAndCarryFixedSteps) {
   for (int kind : {save_kind::FormationTurn, save_kind::BattleTurn}) {
     SCOPED_TRACE(kind);
@@ -311,18 +349,63 @@ TEST_F(SaveFiles, SectionsThatDisagreeAreRefused) {
 
 // The units, hexes and combats a file names must be its own.
 TEST_F(SaveFiles, UnknownUnitsAndTypesAreRefused) {
+  // A story battle, and a turn file whose replay holds a shot with its
+  // result and log line.
   StartBattle(0, 1, true);
-  const Bytes file = Write(save_kind::Battle);
-  // Every occurrence of a unit id (1, the first blue unit; 1000, the first
-  // red one) changed to an id the file does not hold: refused, or taken
-  // only where the field was no unit id, and never a fatal missing unit.
+  const Bytes story = Write(save_kind::Battle);
+  StartBattle(2, 14, true);
+  UnitMng* units = UnitMng::GetInstance();
+  Unit* blue = units->blueOnMap.front().Get();
+  Unit* red = units->redOnMap.front().Get();
+  Magic* weapon = MagicMng::GetInstance()->magics.begin()->second.Get();
+  ReplayMng* replay = ReplayMng::GetInstance();
+  auto* shot = new RegisterReplayActiveCombatEffect;  // the replay's from here
+  shot->unit = blue;
+  shot->secondUnit = red;
+  shot->magic = weapon;
+  shot->AddCombatResultSet(52, 6, 10, 10, {red});
+  AddAttackLogLine(blue, red, weapon, shot, 0.5);
+  ++replay->sequenceKey;
+  replay->Record(shot);
+  const Bytes turn = Write(save_kind::BattleTurn);
+  ASSERT_FALSE(turn.empty());
+  // The replay section ends the file. Before it, ids of the tables the file
+  // brings differ from this machine's by design, which ends the game.
+  char* section = nullptr;
+  size_t sectionSize = 0;
+  FILE* out = open_memstream(&section, &sectionSize);
+  replay->Save(out);
+  std::fclose(out);
+  std::free(section);
+  ASSERT_LT(sectionSize, turn.size());
+  ASSERT_TRUE(Load(turn)) << LoadMng::GetInstance()->lastError;
+  const struct {
+    const char* what;
+    const Bytes& file;
+    int32_t id;
+    size_t from;
+    int atLeast;  // the fields that hold it
+  } cases[] = {
+      // The unit's own record, the combat, the log line's piece, the effect.
+      {"story, first blue unit", story, 1, 4 + RecordsBytes(2), 3},
+      {"story, first red unit", story, 1000, 4 + RecordsBytes(2), 3},
+      // The replay unit, the shot's units, its result and its log line.
+      {"replay, first blue unit", turn, 1, turn.size() - sectionSize, 3},
+      {"replay, first red unit", turn, 1000, turn.size() - sectionSize, 4},
+      {"replay, weapon", turn, weapon->id, turn.size() - sectionSize, 2},
+  };
+  // Every occurrence of the id changed to one the file does not hold:
+  // refused with nothing changed, or taken only where the field was no such
+  // id, and never a fatal missing unit or weapon.
   ProgressMng* progress = ProgressMng::GetInstance();
-  for (int32_t id : {1, 1000}) {
-    SCOPED_TRACE(id);
+  ASSERT_EQ(MagicMng::GetInstance()->magics.count(777), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load(c.file));
     int refused = 0;
-    for (size_t at = 4 + RecordsBytes(2); at + 4 <= file.size(); ++at) {
-      if (IntAt(file, at) != id) continue;
-      Bytes changed = file;
+    for (size_t at = c.from; at + 4 <= c.file.size(); ++at) {
+      if (IntAt(c.file, at) != c.id) continue;
+      Bytes changed = c.file;
       SetIntAt(&changed, at, 777);
       const Fingerprint before = Fingerprint::Take();
       progress->exitRequested = 0;
@@ -334,11 +417,11 @@ TEST_F(SaveFiles, UnknownUnitsAndTypesAreRefused) {
       vhtest::DrainLoader();
       EXPECT_EQ(progress->exitRequested, 0) << "at " << at;
       progress->exitRequested = 0;
-      ASSERT_TRUE(Load(file));
+      ASSERT_TRUE(Load(c.file));
     }
-    // The unit's own record, the combat, the log line's piece, the effect.
-    EXPECT_GE(refused, 3);
+    EXPECT_GE(refused, c.atLeast);
   }
+  const Bytes& file = story;
   // A catalogue type the table lacks.
   int refusedTypes = 0;
   for (size_t at = 0; at + 4 <= file.size(); ++at) {
@@ -391,30 +474,203 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
   }
 }
 
-TEST_F(SaveFiles, AFailedTurnFileDoesNotGoOnAsIfSent) {
-  StartBattle(2, 14, false);
-  SceneMng* scenes = SceneMng::GetInstance();
-  writeLimitAt = 10;
-  platform::detail::SetWriteLimit(&LimitWrites);
-  ASSERT_TRUE(SaveMng::GetInstance()->WritePBEMBattleTurn());
-  // The step asks for its closing messages while the chain runs.
-  scenes->RequestScene(new TitleSceneClass);
-  vhtest::DrainLoader();
-  platform::detail::SetWriteLimit(nullptr);
-  EXPECT_FALSE(SaveMng::GetInstance()->lastWriteOk);
-  EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get());
-  EXPECT_EQ(FilesIn(base + "/data/save/pbemsave"), 0);
+// Only a regular file is read: a pipe named *.sav (which would hold the open
+// for ever), a folder or a device is refused with the reason, a missing file
+// ends the load without a word. Each runs in a child, so a load that hangs
+// fails instead of holding the test.
+TEST_F(SaveFiles, OnlyRegularFilesAreLoaded) {
+  StartFormation(0);
+  const std::string folder = HostPath("data/save");
+  ASSERT_EQ(mkfifo((folder + "/pipe.sav").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((folder + "/folder.sav").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder + "/zero.sav").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* reason;  // empty: refused without a word
+  } cases[] = {
+      {"pipe.sav", "not a regular file"},
+      {"zero.sav", "not a regular file"},
+      {"folder.sav", "a folder"},
+      {"missing.sav", ""},
+  };
+  for (const auto& c : cases) {
+    for (bool dialog : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (dialog ? " from the dialog" : ""));
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        LoadMng* loads = LoadMng::GetInstance();
+        loads->lastError.clear();
+        loads->loadKind = 0;
+        bool taken = false;
+        if (dialog) {
+          std::string error;
+          platform::detail::LoadScriptText(std::string("0 dialog ") + c.name + "\n", &error);
+          platform::detail::ApplyScript(platform::FrameCount());
+          loads->LoadGame();
+          taken = loads->loadKind != 0;
+        } else {
+          taken = loads->LoadFile(std::string("data\\save\\") + c.name);
+        }
+        const std::string& why = loads->lastError;
+        const bool said = *c.reason == '\0' ? why.empty() || why.find("cannot open") == 0
+                                            : why.find(c.reason) != std::string::npos;
+        _exit(!taken && said ? 0 : 1);
+      }
+      int status = 0;
+      pid_t ended = 0;
+      for (int waited = 0; waited < 1000 && ended == 0; ++waited) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) usleep(10000);
+      }
+      if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the load hung";
+        continue;
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+}
 
-  // The army's turn file: the formation step stays, to be tried again.
-  StartFormation(2);
+// The message of a failed save names its path once converted: in the game's
+// encoding throughout, shown in UTF-8.
+TEST_F(SaveFiles, AFailedSaveSaysItsPathReadably) {
+  StartFormation(0);
+  platform::SetQuietMessageBoxes(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveMng::GetInstance()->WriteProgressSave("data\\save\\無い\\game.sav"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  platform::SetQuietMessageBoxes(true);
+  const std::string folder = reinterpret_cast<const char*>(u8"save\\無い\\game.sav");
+  size_t count = 0;
+  for (size_t at = said.find(folder); at != std::string::npos; at = said.find(folder, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << said;  // the file, then the reason
+}
+
+// A quit in the frame of a save: the battle still being written is finished
+// before the program ends, or said not to be.
+TEST_F(SaveFiles, AQuitWhileABattleIsWrittenFinishesItOrSaysSo) {
+  SaveMng* saves = SaveMng::GetInstance();
+  const std::string path = HostPath("data/save/game.sav");
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    StartBattle(mode, mode == 0 ? 1 : 14, true);
+    const Bytes whole = Write(mode == 0 ? save_kind::Battle : save_kind::PBEMBattle);
+    ASSERT_FALSE(whole.empty());
+    std::remove(path.c_str());
+    ASSERT_TRUE(mode == 0 ? saves->WriteBattleSave("data\\save\\game.sav")
+                          : saves->WritePBEMBattleSave("data\\save\\game.sav"));
+    ASSERT_TRUE(IsLoadPending());
+    EXPECT_TRUE(saves->FinishBeforeExit());
+    EXPECT_EQ(vhtest::ReadHostBytes(path), whole);
+    EXPECT_FALSE(IsLoadPending());
+  }
+  // A disk that takes nothing more, then a chain that cannot end: the old
+  // file stays and stderr says so.
+  const Bytes old = vhtest::ReadHostBytes(path);
+  for (bool stuck : {false, true}) {
+    SCOPED_TRACE(stuck ? "stuck" : "disk full");
+    PlayerMng::GetInstance()->researchPoints += 1;
+    ASSERT_TRUE(saves->WritePBEMBattleSave("data\\save\\game.sav"));
+    writeLimitAt = 0;
+    if (stuck) {
+      LoadingMng::GetInstance()->jobs.clear();
+    } else {
+      platform::detail::SetWriteLimit(&LimitWrites);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saves->FinishBeforeExit());
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::detail::SetWriteLimit(nullptr);
+    EXPECT_NE(said.find("game.sav not saved"), std::string::npos) << said;
+    EXPECT_EQ(saves->file, nullptr);
+    EXPECT_EQ(saves->saving, 0);
+    EXPECT_EQ(vhtest::ReadHostBytes(path), old);
+  }
+  LoadingMng::GetInstance()->pendingCount = 0;
+  UnitMng::GetInstance()->savePending = 0;
+}
+
+// A turn file that could not be written is written again by the command
+// that asked for it, from where the player was: the step goes on to the
+// closing messages only once the file is on disk.
+TEST_F(SaveFiles, AFailedTurnFileIsWrittenAgainByTheSameCommand) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
-  settings->currentStep = 3;
-  platform::detail::SetWriteLimit(&LimitWrites);
-  settings->gameMode->Progress();
-  platform::detail::SetWriteLimit(nullptr);
-  EXPECT_EQ(settings->currentStep, 2);
-  EXPECT_EQ(settings->nextStep, 3);
-  EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get());
+  OperationMng* op = OperationMng::GetInstance();
+  SceneMng* scenes = SceneMng::GetInstance();
+  auto handOver = [settings] { settings->requestedStep = settings->nextStep; };
+  auto endPhase = [op] { op->NextPhase(); };  // the turn end's queued call
+  const struct Case {
+    const char* what;
+    int side;   // the local player's
+    int phase;  // -1: the formation screen
+    int before, writing;
+    std::function<void()> command;
+    int phaseAfter;
+  } cases[] = {
+      {"the army of side 0", 0, -1, 2, 3, handOver, -1},
+      {"side 1 ends its deployment", 1, 0, 5, 65, [op] { op->FinishDeploymentForSide(1); }, 0},
+      {"side 0 ends its phase", 0, 5, 6, 7, endPhase, 6},
+      {"side 1 ends its phase", 1, 4, 6, 7, endPhase, 5},
+      {"the finished battle for the other player", 1, 21, 6, 7, handOver, 21},
+  };
+  const std::string folder = HostPath("data/save/pbemsave");
+  for (bool folderTaken : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (folderTaken ? ", no folder" : ", disk full"));
+      if (c.phase < 0) {
+        StartFormation(2);
+      } else {
+        StartBattle(2, 14, false, 8, 6, 3, c.phase);
+        op->battleFinished = c.phase == op->phaseLimit ? 1 : 0;
+      }
+      PlayerMng::GetInstance()->side = c.side;
+      OpponentPlayer::GetInstance()->side = 1 - c.side;
+      settings->currentStep = settings->requestedStep = c.before;
+      settings->nextStep = c.writing;
+      // A file where the turn folder should be, or a disk that takes 10 bytes.
+      ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+      if (folderTaken) {
+        vhtest::WriteHostBytes(folder, {1});
+      } else {
+        writeLimitAt = 10;
+        platform::detail::SetWriteLimit(&LimitWrites);
+      }
+      FormationMng* army = FormationMng::GetInstance();
+      const size_t formations = army->formations.size();
+      c.command();
+      RunRequestedStep(settings);
+      vhtest::DrainLoader();
+      platform::detail::SetWriteLimit(nullptr);
+      EXPECT_FALSE(SaveMng::GetInstance()->lastWriteOk);
+      EXPECT_EQ(army->formations.size(), formations) << "the army left the screen";
+      EXPECT_EQ(settings->currentStep, c.before);
+      EXPECT_EQ(settings->requestedStep, c.before);
+      EXPECT_EQ(settings->nextStep, c.writing);
+      EXPECT_EQ(scenes->nextScene, scenes->currentScene.Get()) << "the closing messages came";
+      EXPECT_EQ(c.phase < 0 ? -1 : op->phase, c.phaseAfter);
+      EXPECT_EQ(FilesIn(folder), 0);
+
+      // The folder is mended: the same command writes the file and goes on.
+      std::remove(folder.c_str());
+      c.command();
+      RunRequestedStep(settings);
+      vhtest::DrainLoader();
+      EXPECT_TRUE(SaveMng::GetInstance()->lastWriteOk) << SaveMng::GetInstance()->lastError;
+      EXPECT_EQ(FilesIn(folder), 1);
+      if (c.phase < 0) {
+        ASSERT_GT(formations, 0u);
+        EXPECT_EQ(ScenarioSelection::GetInstance()->armyList.size(), formations) << "army sent";
+      }
+      EXPECT_EQ(settings->nextStep, kTitleStep);
+      EXPECT_NE(dynamic_cast<EventSceneClass*>(scenes->nextScene), nullptr);
+      EXPECT_EQ(c.phase < 0 ? -1 : op->phase, c.phaseAfter) << "the phase ended twice";
+      scenes->CancelRequest();
+    }
+  }
 }
 
 TEST_F(SaveFiles, TurnFilesTakeTheNextFreeName) {
@@ -502,6 +758,40 @@ TEST_F(SaveFiles, StoryAndSingleBattlesResumeAndGrantOnce) {
     EXPECT_EQ(player->researchPoints, research);
     EXPECT_EQ(player->skillPoints, skills);
   }
+}
+
+// Loaded from the title, a finished battle shows its result again. The battle
+// screen is built once, when the save has been read: entering the battle scene
+// after that keeps what the first frames opened on it.
+TEST_F(SaveFiles, ALoadedFinishedBattleKeepsItsResultOnScreen) {
+  StartBattle(0, 2, false);
+  OperationMng* op = OperationMng::GetInstance();
+  op->phase = op->phaseLimit;
+  op->battleFinished = 1;
+  const Bytes finished = Write(save_kind::Battle);
+  SceneMng* scenes = SceneMng::GetInstance();
+  scenes->CancelRequest();
+  scenes->currentScene = sp<SceneClass>(new TitleSceneClass);
+  scenes->nextScene = scenes->currentScene.Get();
+  WindowMng* windows = WindowMng::GetInstance();
+  windows->ClearWindows();
+  ASSERT_TRUE(LoadMng::GetInstance()->LoadBytes(finished)) << LoadMng::GetInstance()->lastError;
+  // The game's frames: the load, then the switch into the battle scene.
+  for (int frame = 0;
+       frame < 100000 && (IsLoadPending() || scenes->nextScene != scenes->currentScene.Get());
+       ++frame) {
+    ProgressMng::GetInstance()->Update();
+  }
+  for (int frame = 0; frame < 5; ++frame) ProgressMng::GetInstance()->Update();
+  ASSERT_NE(dynamic_cast<TacticsSceneClass*>(scenes->currentScene.Get()), nullptr);
+  EXPECT_EQ(op->operation->finishHandled, 1);
+  auto* menu = dynamic_cast<MenuWindow*>(windows->menuWindow);
+  ASSERT_NE(menu, nullptr);
+  int results = 0;
+  for (const sp<Object>& child : menu->children) {
+    if (dynamic_cast<FinishBattleWindowObject*>(child.Get()) != nullptr) ++results;
+  }
+  EXPECT_EQ(results, 1);
 }
 
 }  // namespace

@@ -122,14 +122,14 @@ void SaveGameTest::TearDown() {
 }
 
 void SaveGameTest::StartBattle(int modeKind, int operation, bool deferred, int columns, int rows,
-                               int perSide, int phase) {
+                               int perSide, int phase, int sightRange) {
   SetMode(modeKind);
   SetPlayers(modeKind == 2);
   SetScene(new TacticsSceneClass);
   OperationMng* op = OperationMng::GetInstance();
   op->operation = CreateOperationClass(operation);
   op->operation->openingShown = 1;
-  MakeLargeField(columns, rows, perSide, 3);
+  MakeLargeField(columns, rows, perSide, sightRange);
   op->phaseLimit = 21;
   op->phase = phase;
   op->sideToMove = phase % 2 == 1 ? 0 : 1;

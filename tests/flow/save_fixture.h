@@ -30,9 +30,10 @@ class SaveGameTest : public BattleTest {
   // operation `operation`, on a field of columns x rows, `perSide` units a
   // side, in phase `phase`; with `deferred`, three deferred results with
   // log lines (a loaded battle reads them past, so a file that holds them
-  // does not come back byte for byte).
+  // does not come back byte for byte); each hex sees `sightRange` hexes
+  // around it.
   void StartBattle(int modeKind, int operation, bool deferred = true, int columns = 8, int rows = 6,
-                   int perSide = 3, int phase = 5);
+                   int perSide = 3, int phase = 5, int sightRange = 3);
   // The formation screen of a game of `modeKind`, no battle on.
   void StartFormation(int modeKind);
   // Writes a file of `kind` (turn files under their next name) and returns

@@ -202,8 +202,9 @@ TEST_F(Files, ReplacingAFileNeverLeavesHalfOfIt) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << at;
     EXPECT_EQ(ReadHost(target), old) << at;
-    // Only the killed process's own temporary file is left.
-    const std::string temp = target + ".tmp" + std::to_string(child);
+    // Only the killed process's own temporary file is left, until the
+    // folder is written again.
+    const std::string temp = root_ + "/.vornhale-" + std::to_string(child) + ".tmp";
     EXPECT_EQ(ReadHost(temp).size(), at);
     unlink(temp.c_str());
   }
@@ -229,6 +230,75 @@ TEST_F(Files, ReplacingAFileNeverLeavesHalfOfIt) {
   std::string error;
   EXPECT_FALSE(platform::ReplaceFile("missing/save.dat", fresh.data(), fresh.size(), &error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+// Every name the folder takes can be written, up to its 255 bytes; the
+// temporary file beside it fits whatever the target's length.
+TEST_F(Files, NamesOfEveryLengthAreReplaced) {
+  for (size_t length : {size_t{1}, size_t{246}, size_t{247}, size_t{250}, size_t{255}}) {
+    const std::string name(length, 'n');
+    std::string error;
+    EXPECT_TRUE(platform::ReplaceFile(name.c_str(), "new", 3, &error)) << length << ": " << error;
+    EXPECT_EQ(ReadHost(root_ + "/" + name), "new") << length;
+    EXPECT_TRUE(platform::ReplaceFile(name.c_str(), "newer", 5, &error)) << length << ": " << error;
+    EXPECT_EQ(ReadHost(root_ + "/" + name), "newer") << length;
+  }
+}
+
+// The pid of a process that has ended.
+pid_t GonePid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// A temporary file left by a killed write is removed when the game next
+// writes into its folder, if the process that wrote it is gone; nothing else
+// is touched.
+TEST_F(Files, StaleTemporaryFilesOfGoneProcessesAreRemoved) {
+  const std::string gone = std::to_string(GonePid());
+  const std::string living = std::to_string(getppid());
+  ASSERT_EQ(mkdir((root_ + "/other").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((root_ + "/.vornhale-" + gone + "b.tmp").c_str(), 0755), 0);
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".vornhale-" + gone + ".tmp", true},
+      {".vornhale-" + living + ".tmp", false},      // still being written
+      {"other/.vornhale-" + gone + ".tmp", false},  // another folder
+      {"x.vornhale-" + gone + ".tmp", false},
+      {".vornhale-" + gone + ".tmp.sav", false},
+      {".vornhale-" + gone + "x.tmp", false},
+      {".vornhale-0" + gone + ".tmp", false},
+      {".vornhale-.tmp", false},
+      {"save.sav.tmp" + gone, false},
+      {"save.sav", false},
+  };
+  for (const auto& c : cases) Write(c.name, "old");
+  ASSERT_EQ(symlink("save.sav", (root_ + "/.vornhale-" + gone + "9.tmp").c_str()), 0);
+  EXPECT_TRUE(platform::ReplaceFile("save.sav", "new", 3, nullptr));
+  for (const auto& c : cases) {
+    EXPECT_EQ(access((root_ + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
+  }
+  struct stat st;
+  EXPECT_EQ(lstat((root_ + "/.vornhale-" + gone + "9.tmp").c_str(), &st), 0)
+      << "a link is not ours";
+  EXPECT_EQ(stat((root_ + "/.vornhale-" + gone + "b.tmp").c_str(), &st), 0) << "nor a folder";
+  EXPECT_EQ(ReadHost(root_ + "/save.sav"), "new");
+}
+
+// The reason names the path as the game gave it, in the game's encoding: the
+// message that shows it converts it once.
+TEST_F(Files, AFailedReplaceNamesTheGamePath) {
+  const std::string path = "無い\\セーブ.sav";  // Shift-JIS through the compiler
+  std::string error;
+  EXPECT_FALSE(platform::ReplaceFile(path.c_str(), "x", 1, &error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(platform::SjisToUtf8(error).find(reinterpret_cast<const char*>(u8"無い")),
+            std::string::npos);
 }
 
 }  // namespace

@@ -136,6 +136,46 @@ TEST_F(HeadlessTest, QueuedInputJoinsTheScript) {
   EXPECT_EQ(seen[5].buttons, platform::kMouseRight);  // a past frame: the next pump
 }
 
+// A press released within its frame (a touchpad tap, a remote desktop's
+// click) is held in that frame and let go in the next; a press held on
+// keeps going, and a second press in the frame of the release cancels it.
+TEST_F(HeadlessTest, PressReleasedWithinItsFrameIsSeenForThatFrame) {
+  struct Case {
+    const char* script;
+    std::vector<int> held;  // per frame: the left button or Z held
+  } cases[] = {
+      {"1 down left\n1 up left\n", {0, 1, 0, 0}},
+      {"1 key down Z\n1 key up Z\n", {0, 1, 0, 0}},
+      {"1 down left\n1 up left\n1 down left\n", {0, 1, 1, 1}},
+      {"1 key down Z\n1 key up Z\n1 key down Z\n", {0, 1, 1, 1}},
+      {"1 down left\n2 up left\n", {0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    detail::ResetInput();
+    std::vector<Seen> seen = RunScript(c.script, 4);
+    std::vector<int> held;
+    for (const Seen& s : seen) held.push_back((s.buttons & platform::kMouseLeft) != 0 || s.z != 0);
+    EXPECT_EQ(held, c.held) << c.script;
+  }
+  // The window's events take the same way.
+  detail::ResetInput();
+  SDL_Event event{};
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP}) {
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP) event.key.keysym.scancode = SDL_SCANCODE_Z;
+    detail::HandleInputEvent(event);
+  }
+  char keys[256];
+  platform::GetKeyState(keys);
+  EXPECT_EQ(platform::GetMouseButtons(), platform::kMouseLeft);
+  EXPECT_EQ(keys[platform::key::Z], 1);
+  detail::BeginInputFrame();
+  platform::GetKeyState(keys);
+  EXPECT_EQ(platform::GetMouseButtons(), 0);
+  EXPECT_EQ(keys[platform::key::Z], 0);
+}
+
 // Notches that pile up between two frames saturate instead of wrapping,
 // from the script and from the window's events alike (flipped ones too).
 TEST_F(HeadlessTest, WheelNotchesSaturate) {
@@ -245,6 +285,11 @@ TEST_F(HeadlessTest, ParseArgsTakesTheLayersFlagsAndLeavesTheRest) {
   o = platform::ParseArgs(4, const_cast<char**>(bad), nullptr);
   EXPECT_EQ(o.verdict, platform::ArgsVerdict::Bad);
   EXPECT_EQ(o.argsError, "unknown flag '--other'");
+  // A window would ignore the script: it is refused, not dropped.
+  const char* windowed[] = {"game", "--script", script.c_str()};
+  o = platform::ParseArgs(3, const_cast<char**>(windowed), nullptr);
+  EXPECT_EQ(o.verdict, platform::ArgsVerdict::Bad);
+  EXPECT_EQ(o.argsError, "--script needs --headless");
   const char* help[] = {"game", "--help", "--frames", "2"};
   EXPECT_EQ(platform::ParseArgs(4, const_cast<char**>(help), nullptr).verdict,
             platform::ArgsVerdict::Help);

@@ -16,6 +16,7 @@
 #include "media/screen_mng.h"
 #include "platform/platform.h"
 #include "support/battle_field.h"
+#include "ui/hex_window.h"
 #include "ui/window_mng.h"
 
 int main(int argc, char** argv) {
@@ -46,15 +47,19 @@ int main(int argc, char** argv) {
   windows->minimapShown = 1;
   vhtest::RefreshSight();
   ScreenMng* screen = ScreenMng::GetInstance();
-  if (rest.size() >= 3) {
-    screen->scrollX = std::atoi(rest[1].c_str());
-    screen->scrollY = std::atoi(rest[2].c_str());
-  }
+  // As the game scrolls: clamped to the map, and the windows told.
+  if (rest.size() >= 3) screen->Scroll(std::atoi(rest[1].c_str()), std::atoi(rest[2].c_str()));
   while (platform::ProcessMessages()) {
     platform::ClearScreen();
     LoadingMng::GetInstance()->Update();
     screen->Draw();
     platform::Flip();
+  }
+  if (const auto* map = dynamic_cast<const HexWindow*>(windows->hexWindow)) {
+    const VisibleRange& range = map->Range();
+    std::printf("scroll (%d, %d): columns %d-%d, rows %d-%d drawn\n",
+                static_cast<int>(screen->scrollX), static_cast<int>(screen->scrollY),
+                range.firstColumn, range.endColumn, range.firstRow, range.endRow);
   }
   ShutDown();
   return 0;

@@ -20,7 +20,9 @@
 #include "core/input.h"
 #include "core/shell.h"
 #include "flow/game_mode.h"
+#include "flow/operation_class.h"
 #include "flow/operation_mng.h"
+#include "flow/replay_mng.h"
 #include "media/screen_mng.h"
 #include "platform/platform.h"
 #include "support/battle_field.h"
@@ -116,6 +118,18 @@ TEST_F(IconTest, UnitRowsOfEachKind) {
     EXPECT_EQ(IconRow(), c.row) << c.catalogueId << " deploying " << int{c.deploying};
     unit->attackingFlag = 0;
   }
+  // A beast turns when its type has a move point at all.
+  Unit* beast = Retyped(2, 1020000);
+  CatalogueUnit* type = beast->type;
+  const int points = type->movePoints;
+  const Row still{"地点射撃@5", "乗降@34"};
+  const Row turns{"地点射撃@5", "方向転換@34", "乗降@63"};
+  for (int p : {0, 1}) {
+    type->movePoints = p;
+    Show(beast);
+    EXPECT_EQ(IconRow(), p == 0 ? still : turns) << p;
+  }
+  type->movePoints = points;
 }
 
 TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
@@ -157,6 +171,28 @@ TEST_F(IconTest, RefusalsPlayTheRefusalSoundAndChangeNothing) {
   hidden.OnLeftClick(0, 0);
   EXPECT_EQ(QueuedSounds().back(), kRefuse);
   EXPECT_EQ(Queued<ApplyDelegateEffect>(), 0);
+}
+
+// The replay starts from the second phase on, once one is prepared: the first
+// phase is refused even with a replay there.
+TEST_F(IconTest, TheReplayStartsOnlyFromTheSecondPhase) {
+  struct Case {
+    bool prepared;
+    int phase;
+    bool starts;
+  } cases[] = {{false, 2, false}, {true, 1, false}, {true, 2, true}};
+  ReplayMng* replay = ReplayMng::GetInstance();
+  for (const Case& c : cases) {
+    replay->Reset();
+    if (c.prepared) replay->PrepareReplay();
+    ASSERT_EQ(replay->units.empty(), !c.prepared);
+    OperationMng::GetInstance()->phase = c.phase;
+    Information()->BuildGeneralIcons();
+    ClickIcon("リプレイ");
+    EXPECT_EQ(QueuedSounds(), Row{c.starts ? kDecide : kRefuse}) << c.prepared << c.phase;
+    EXPECT_EQ(replay->active, c.starts ? 1 : 0) << c.prepared << c.phase;
+  }
+  replay->Reset();
 }
 
 TEST_F(IconTest, TurnEndAfterTheBookingsRanEndsThePhase) {
@@ -205,6 +241,85 @@ TEST_F(IconTest, FinishBattleByGrade) {
   operation->grade = 0;
 }
 
+// No map click follows the end of the battle (the map refuses them then):
+// the script builds the row at once, so the finish command shows on the next
+// frame, in the story, play by e-mail and the single battle alike.
+TEST_F(IconTest, TheEndOfTheBattleShowsTheFinishIconAtOnce) {
+  OperationMng* operation = OperationMng::GetInstance();
+  const Row finished{"戦闘終了@5", "個別視界に@34", "設定@63", "ミニマップ@92"};
+  for (int number : {1, 14, 15}) {
+    sp<OperationClass> script = CreateOperationClass(number);
+    operation->deploying = 0;
+    operation->battleFinished = 0;
+    operation->phase = 1;
+    Information()->BuildGeneralIcons();
+    Hover(700, 200);
+    ASSERT_EQ(IconRow().back(), "ターンエンド@208") << number;
+    operation->battleFinished = 1;
+    script->OnBattleFinished();
+    Hover(700, 200);
+    EXPECT_EQ(IconRow(), finished) << number;
+  }
+  // A unit still selected keeps its own row until it is let go.
+  sp<OperationClass> script = CreateOperationClass(15);
+  operation->deploying = 0;
+  operation->battleFinished = 0;
+  Show(vhtest::PlacePlainUnit(0, 3));
+  const Row unitRow = IconRow();
+  ASSERT_NE(unitRow, finished);
+  operation->battleFinished = 1;
+  script->OnBattleFinished();
+  Hover(700, 200);
+  EXPECT_EQ(IconRow(), unitRow);
+  WindowMng::GetInstance()->selectedUnit = nullptr;
+  Hover(700, 200);
+  EXPECT_EQ(IconRow(), finished);
+}
+
+// The end of the deployment, clicked: the next frame shows the row of the
+// first turn; the old icon, should a click still reach it, ends nothing again.
+TEST_F(IconTest, TheEndOfTheDeploymentShowsTheTurnRowAndHappensOnce) {
+  OperationMng* operation = OperationMng::GetInstance();
+  GameSettingMng* settings = GameSettingMng::GetInstance();
+  const Row firstTurn{"セーブ@5", "戦闘実行@34",    "リプレイ@63",     "個別視界に@92",
+                      "設定@121", "ミニマップ@150", "ターンエンド@208"};
+  for (int side = 0; side < 2; ++side) {
+    for (const sp<Unit>& unit : UnitMng::GetInstance()->OnMapList(side)) unit->deployed = 1;
+  }
+  struct Case {
+    const char* name;
+    sp<GameMode> mode;
+  } cases[] = {{"story", sp<GameMode>(new StoryMode)},
+               {"single", sp<GameMode>(new SingleMode)},
+               {"mail", sp<GameMode>(new PBEMMode)}};
+  for (const Case& c : cases) {
+    settings->gameMode = c.mode;
+    settings->currentStep = settings->requestedStep = 5;
+    settings->nextStep = 7;
+    operation->deploying = 1;
+    operation->phase = 0;
+    operation->sideToMove = 2;
+    Information()->BuildGeneralIcons();
+    Hover(700, 200);
+    ASSERT_EQ(IconRow().front(), "配置終了@5") << c.name;
+    sp<Object> stale = Information()->children.front();
+    ClickIcon("配置終了");
+    EXPECT_EQ(QueuedSounds(), Row{kDecide}) << c.name;
+    ApplyQueue();
+    ASSERT_EQ(operation->phase, 1) << c.name;
+    Hover(700, 200);
+    EXPECT_EQ(IconRow(), firstTurn) << c.name;
+    ClearQueue();
+    stale->OnLeftClick(0, 0);
+    EXPECT_EQ(QueuedSounds(), Row{kRefuse}) << c.name;
+    EXPECT_EQ(operation->phase, 1) << c.name;
+    EXPECT_EQ(operation->sideToMove, 0) << c.name;
+    EXPECT_EQ(settings->requestedStep, 5) << c.name << ": no turn file";
+  }
+  settings->gameMode = sp<GameMode>();
+  settings->currentStep = settings->requestedStep = settings->nextStep = 0;
+}
+
 TEST_F(IconTest, SightMinimapAndConfigIcons) {
   GameSettingMng* settings = GameSettingMng::GetInstance();
   WindowMng* windows = WindowMng::GetInstance();
@@ -235,16 +350,22 @@ TEST_F(IconTest, SightMinimapAndConfigIcons) {
 TEST_F(IconTest, UnitOrdersAndTheirConditions) {
   WindowMng* windows = WindowMng::GetInstance();
   Unit* infantry = vhtest::FindUnit(2);
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_NE(windows->directAttackWindow, nullptr);
-  windows->RemoveDirectAttackWindow();
-  infantry->endFlag = 1;
-  Show(infantry);
-  ClickIcon("地点射撃");
-  EXPECT_EQ(windows->directAttackWindow, nullptr);
-  EXPECT_EQ(QueuedSounds(), Row{kDecide});
+  // Point fire needs move points left (a ratio above 0) and no end flag.
+  const struct {
+    int endFlag, movePoints;
+    bool opens;
+  } fire[] = {{0, 8, true}, {1, 8, false}, {0, 0, false}};
+  for (const auto& f : fire) {
+    infantry->endFlag = f.endFlag;
+    infantry->movePoints = f.movePoints;
+    Show(infantry);
+    ClickIcon("地点射撃");
+    EXPECT_EQ(windows->directAttackWindow != nullptr, f.opens) << f.endFlag << f.movePoints;
+    EXPECT_EQ(QueuedSounds(), Row{kDecide}) << f.endFlag << f.movePoints;
+    windows->RemoveDirectAttackWindow();
+  }
   infantry->endFlag = 0;
+  infantry->movePoints = 8;
 
   Unit* mage = Retyped(2, 1060000);
   struct Case {
@@ -272,10 +393,12 @@ TEST_F(IconTest, UnitOrdersAndTheirConditions) {
       EXPECT_EQ(effect->value, 0.5);
     }
   }
+  ClearQueue();  // the turn of the click above is not begun: its window would catch the next click
   beast->movePoints = 0;
   Show(beast);
   ClickIcon("方向転換");
   EXPECT_EQ(Queued<CreateTurnAngleWindowEffect>(), 0);
+  EXPECT_EQ(QueuedSounds(), Row{kDecide});
 }
 
 TEST_F(IconTest, CancelCombatDropsTheBookingAndTheSelection) {

@@ -3,10 +3,12 @@
 // of point fire and the bombardment's target markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battlefield/catalogue_unit_mng.h"
+#include "battlefield/hex_geometry.h"
 #include "battlefield/magic.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
@@ -106,6 +108,25 @@ TEST_F(PopUpTest, StackWindowDropsDeadUnitsAndClosesWhenEmpty) {
   UnitMng::GetInstance()->RemoveDestroyedUnit(second);
   Hover(700, 200);
   EXPECT_EQ(windows->stackWindow, nullptr);
+}
+
+// A hex's list shows the player's own units and the enemies spotted at least
+// as a class; an enemy below spot level 1 is not there at all.
+TEST_F(PopUpTest, StackWindowShowsOnlyEnemiesThePlayerHasSpotted) {
+  Unit* own = vhtest::FindUnit(2);
+  Unit* enemy = vhtest::FindUnit(22);
+  const auto owned = std::count_if(own->hex->units.begin(), own->hex->units.end(),
+                                   [](const Unit* u) { return u->side == 0; });
+  enemy->PlaceOnHex(own->hex);
+  for (double spot : {0.99, 1.0}) {
+    enemy->searchPoint = spot;
+    auto* stack = static_cast<UnitListWindow*>(windows->CreateStackWindow(&own->hex->units));
+    std::vector<Unit*> shown;
+    for (size_t k = 1; k < stack->children.size(); ++k) shown.push_back(stack->children[k]->unit);
+    EXPECT_EQ(shown.size(), static_cast<size_t>(owned) + (spot >= 1 ? 1 : 0)) << spot;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), enemy), spot >= 1 ? 1 : 0) << spot;
+    windows->RemoveStackWindow();
+  }
 }
 
 TEST_F(PopUpTest, CombatStackWithNoSpottedEnemyLeavesTheStackWindowOpen) {
@@ -234,13 +255,21 @@ TEST_F(PopUpTest, BombardmentMarkersByExperienceAndRange) {
     EXPECT_EQ(view->bombardmentTargets.size(), c.markers) << c.experience << " " << c.commandLink;
     EXPECT_EQ(view->bombardmentTargets.back(), destination->GetMapChipObject());
   }
-  // Hexes beyond the first weapon's range are left out.
+  // Hexes beyond the first weapon's range are left out, those at it kept.
   mage->type->experience = 1;
-  mage->bombardmentHex =
-      MapChipMng::GetInstance()->GetChip(9 + mage->type->weaponA->range, 12).Get();
+  const int range = mage->type->weaponA->range;
+  mage->bombardmentHex = MapChipMng::GetInstance()->GetChip(9 + range, 12).Get();
   windows->bombardmentWindow->HitTest();
   EXPECT_LT(view->bombardmentTargets.size(), 7u);
   EXPECT_GT(view->bombardmentTargets.size(), 1u);
+  bool atRange = false;
+  for (const MapChipObject* cell : view->bombardmentTargets) {
+    if (cell->mapChip == mage->bombardmentHex) continue;  // the destination is always marked
+    const int d = GetHexDistance(mage->hex, cell->mapChip);
+    EXPECT_LE(d, range);
+    atRange = atRange || d == range;
+  }
+  EXPECT_TRUE(atRange);
   mage->type->experience = saved;
   mage->commandLink = 0;
 }

@@ -22,6 +22,7 @@
 #include "flow/player_mng.h"
 #include "platform/platform.h"
 #include "ui/formation_objects.h"
+#include "ui/icon_objects.h"
 #include "ui/option_objects.h"
 #include "ui/point_objects.h"
 #include "ui/screen_windows.h"
@@ -151,6 +152,29 @@ TEST_F(FormationScreenTest, NoDoorOutsideTheStory) {
   FormationWindow* window = Open();
   for (const sp<Object>& element : window->children) {
     EXPECT_EQ(dynamic_cast<VisittingDoorObject*>(element.Get()), nullptr);
+  }
+}
+
+// A single game's save would carry no scenario to open again: no save icon.
+TEST_F(FormationScreenTest, TheSaveIconInTheStoryAndByMailOnly) {
+  struct Case {
+    sp<GameMode> mode;
+    bool save;
+  } cases[] = {{sp<GameMode>(new StoryMode), true},
+               {sp<GameMode>(new PBEMMode), true},
+               {sp<GameMode>(new SingleMode), false}};
+  for (const Case& c : cases) {
+    WindowMng::GetInstance()->ClearWindows();
+    GameSettingMng::GetInstance()->gameMode = c.mode;
+    FormationWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    int saves = 0, configs = 0;
+    for (const sp<Object>& element : window->children) {
+      saves += dynamic_cast<SaveButtonObject*>(element.Get()) != nullptr;
+      configs += dynamic_cast<ConfigIconObject*>(element.Get()) != nullptr;
+    }
+    EXPECT_EQ(saves, c.save ? 1 : 0) << c.mode->GetName();
+    EXPECT_EQ(configs, 1) << c.mode->GetName();
   }
 }
 

@@ -452,7 +452,16 @@ TEST_F(MapFieldTest, BombardmentClicksSetTheTargetAndCountdown) {
     }
     windows->RemoveBombardmentWindow();
   }
-  // Out of range: nothing at all.
+  // At the range a target; out of range nothing at all.
+  mage->endFlag = 0;
+  mage->bombardmentHex = nullptr;
+  windows->selectedUnit = mage;
+  windows->CreateBombardmentWindow();
+  ProgressMng::GetInstance()->mainQueue.clear();
+  view->OnLeftClick(cell(3 + mage->type->weaponA->range, 11), 0, 0);
+  EXPECT_EQ(mage->bombardmentHex, cell(3 + mage->type->weaponA->range, 11)->mapChip);
+  windows->RemoveBombardmentWindow();
+  mage->endFlag = 0;
   mage->bombardmentHex = nullptr;
   windows->selectedUnit = mage;
   windows->CreateBombardmentWindow();
@@ -502,6 +511,14 @@ TEST_F(MapFieldTest, SpaceAndZKeysOfTheSelectedUnit) {
   EXPECT_NE(windows->bombardmentWindow, nullptr);
   windows->RemoveBombardmentWindow();
   mage->bombardmentHex = nullptr;
+  // Pinned from suppression 30: no targeting.
+  for (double suppression : {29.9, 30.0}) {
+    mage->suppression = suppression;
+    space(mage);
+    EXPECT_EQ(windows->bombardmentWindow != nullptr, suppression < 30) << suppression;
+    windows->RemoveBombardmentWindow();
+  }
+  mage->suppression = 0;
 
   windows->selectedUnit = infantry;
   progress->mainQueue.clear();
@@ -572,6 +589,34 @@ TEST_F(MapFieldTest, MapCommandsInBattleAndDeployment) {
   click(infantry, own, false);
   EXPECT_EQ(infantry->hex, own);
   EXPECT_EQ(windows->selectedUnit, infantry->GetNextUnit());
+  OperationMng::GetInstance()->deploying = 0;
+  windows->selectedUnit = nullptr;
+  progress->mainQueue.clear();
+}
+
+// A click on a hex opens its unit list from two shown units on, in battle
+// and in the deployment alike.
+TEST_F(MapFieldTest, AClickListsTheHexFromTwoShownUnits) {
+  WindowMng* windows = WindowMng::GetInstance();
+  ProgressMng* progress = ProgressMng::GetInstance();
+  std::vector<Unit*> alone;  // own units alone on their hexes
+  for (const sp<Unit>& unit : UnitMng::GetInstance()->OnMapList(0)) {
+    if (unit->hex != nullptr && unit->hex->CountShownUnits() == 1) alone.push_back(unit.Get());
+  }
+  ASSERT_GE(alone.size(), 2u);
+  MapChip* hex = alone[0]->hex;
+  for (int shown : {1, 2}) {
+    if (shown == 2) alone[1]->PlaceOnHex(hex);
+    ASSERT_EQ(hex->CountShownUnits(), shown);
+    for (uint8_t deploying : {0, 1}) {
+      OperationMng::GetInstance()->deploying = deploying;
+      windows->selectedUnit = nullptr;
+      progress->mainQueue.clear();
+      view->OnLeftClick(hex->GetMapChipObject(), 0, 0);
+      EXPECT_EQ(Queued<CreateStackWindowEffect>(), shown == 2 ? 1 : 0)
+          << shown << " deploying " << int{deploying};
+    }
+  }
   OperationMng::GetInstance()->deploying = 0;
   windows->selectedUnit = nullptr;
   progress->mainQueue.clear();
@@ -656,8 +701,9 @@ TEST_F(MapFieldTest, ReplayWindowPausesAndStops) {
 
 namespace {
 
-// The facing difference of the Part's arc, reckoned another way: the hex's
-// angle within 35 degrees of the facing, wrapped round, strictly.
+// The firing arc reckoned another way than the game's, by the facing
+// difference: the hex's angle within 35 degrees of the facing, wrapped
+// round, strictly.
 bool InArcByDifference(double facing, const MapChip* from, const MapChip* to) {
   if (from == to) return true;
   double d = std::fmod(GetHexAngle(from, to) - facing, 2 * M_PI);

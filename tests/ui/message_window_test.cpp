@@ -13,6 +13,8 @@
 #include "core/shell.h"
 #include "flow/message_mng.h"
 #include "flow/message_text.h"
+#include "media/graph_mng.h"
+#include "ui/graph_objects.h"
 #include "ui/window_mng.h"
 #include "ui_fixture.h"
 
@@ -172,12 +174,21 @@ TEST_F(Messages, ClicksFinishTheTypingThenShowTheNextMessageThenEnd) {
 TEST_F(Messages, ANewWindowReplacesAnOpenOne) {
   WindowMng* windows = WindowMng::GetInstance();
   MessageMng::GetInstance()->queue = {Text(0, 0, "a")};
-  Window* first = windows->CreateMessageWindow(136);
+  windows->CreateMessageWindow(136);
   MessageMng::GetInstance()->queue = {Text(0, 0, "b")};
-  Window* second = windows->CreateMessageWindow(3);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(windows->messageWindow, second);
-  EXPECT_EQ(windows->windows.size(), 1u);
+  windows->CreateMessageWindow(3);
+  // What the player sees: one window, the new picture, the new text typed
+  // whole at a click.
+  ASSERT_EQ(windows->windows.size(), 1u);
+  auto* shown = dynamic_cast<MessageWindow*>(windows->windows.front().Get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(windows->messageWindow, shown);
+  const auto* background = dynamic_cast<const GraphObject*>(shown->children.front().Get());
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->picture, GraphMng::GetInstance()->GetPicture(3));
+  shown->OnLeftClick(nullptr, 0, 0);
+  ASSERT_EQ(shown->narration->lines.size(), 1u);
+  EXPECT_EQ(shown->narration->lines.front()->text, "b");
   EXPECT_EQ(MessageMng::GetInstance()->finished, 0);
 }
 

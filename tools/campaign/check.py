@@ -25,7 +25,15 @@ SPEAKER_BYTES = 4 * 44  # four lines of the speaker box
 NARRATION_BYTES = 14 * 40  # the narration box's fourteen lines
 LINE_BYTES = 1000
 PIECE_BYTES = 74  # briefing texts are cut into pieces of this many bytes
-ROSTER = 29  # the largest starting army: all of it must fit into the deployment area
+# The first campaign's starting army, 29 units: nation 0's roster, the only nation played
+# before the campaign has been finished (nation 3's is as large). Each unit wants a hex of
+# the deployment area. Nations 1 and 2 start with 36 and 50 units.
+ROSTER = 29
+KIND = ("capture", "hold", "reach")
+
+# Objective kinds as the briefings name them (the hex tooltip's names).
+KIND_NAMES = {"制圧目標": 0, "死守目標": 1, "到達目標": 2}
+COUNT_WORDS = {"二つ": 2, "三つ": 3, "四つ": 4, "五つ": 5, "六つ": 6}
 
 # Side 1's nation per operation (the opponent the script names): 2 Jarban, 3 Iveria.
 OPPONENT = {1: 3, 2: 3, 3: 3, 4: 3, 5: 2, 6: 2, 7: 2, 8: 3, 9: 3, 10: 3, 11: 2, 12: 2, 13: 2}
@@ -44,11 +52,40 @@ def required_tables():
     return tables, briefings
 
 
+def claimed_objectives(texts):
+    """{kind: how many objectives of that kind the briefing's sentences name}.
+
+    A sentence names the kind after its subject: "AとBは死守目標" names two,
+    "Cも制圧目標" one; "どちらも"/"どちらの…も" two, "どれも"/"すべて" as many as
+    a count ("四つの") in it or the sentence before."""
+    claimed = {}
+    previous = ""
+    for text in texts:
+        for sentence in text.split("。"):
+            for word, kind in KIND_NAMES.items():
+                at = sentence.find(word)
+                if at < 0:
+                    continue
+                if "どちら" in sentence:
+                    count = 2
+                elif "どれも" in sentence or "すべて" in sentence:
+                    count = next((n for w, n in COUNT_WORDS.items()
+                                  if w in sentence or w in previous), 1)
+                else:
+                    subject = sentence[:at]
+                    cut = max(subject.rfind("は"), subject.rfind("も"))
+                    count = (subject[:cut] if cut >= 0 else subject).count("と") + 1
+                claimed[kind] = claimed.get(kind, 0) + count
+            previous = sentence
+    return claimed
+
+
 class Checker:
     def __init__(self, root):
         self.root = root
         self.faults = []
         self.catalogue = {}
+        self.briefings = {}  # name: its lines' texts, as read by check_briefing
 
     def fault(self, where, what):
         self.faults.append(f"{where}: {what}")
@@ -142,6 +179,9 @@ class Checker:
                 self.fault(at, f"box {f[0].decode('cp932', 'replace')} is not 0, 1 or 2")
                 continue
             portrait = self.check_portrait(at, f[1].decode("ascii", "replace"))
+            # Decoded first: 0x5C is also the second byte of many double-byte letters.
+            if "\\" in f[2].decode("cp932", "replace"):
+                self.fault(at, "a folder written with a backslash: the game's folders take /")
             if f[0] == b"0":
                 if len(f[2]) > NARRATION_BYTES:
                     self.fault(at, f"narration longer than {NARRATION_BYTES} bytes")
@@ -156,6 +196,7 @@ class Checker:
         if not self.exact_file("csv", name):
             return
         where, lines = self.read_lines("csv", name)
+        self.briefings[name] = [text for _, _, text in lines if text is not None]
         if not lines:
             self.fault(where, "empty briefing")
         for number, raw, text in lines:
@@ -175,6 +216,18 @@ class Checker:
                 if lead and (i + 1) % PIECE_BYTES == 0 and i + 1 < len(raw):
                     self.fault(at, f"a two-byte character straddles the cut at byte {i + 1}")
                 i += 2 if lead else 1
+
+    def check_briefed_kinds(self, op, m):
+        """The objective kinds a briefing names must stand on its map, as many as it names."""
+        name = "operation%02d.csv" % op
+        held = {}
+        for o in m["objectives"]:
+            held[o["kind"]] = held.get(o["kind"], 0) + 1
+        for kind, count in sorted(claimed_objectives(self.briefings.get(name, [])).items()):
+            if held.get(kind, 0) < count:
+                word = next(w for w, k in KIND_NAMES.items() if k == kind)
+                self.fault(f"data/csv/{name}", f"names {count} {word} ({KIND[kind]}), but "
+                                               f"{m['where']} has {held.get(kind, 0)}")
 
     def check_visits(self):
         name = "visitingmessage.csv"
@@ -381,6 +434,8 @@ class Checker:
             self.fault(where, "side 1 has no units on the map at the start")
         if operation:
             self.check_operation(m, operation, red)
+            if operation >= 2:
+                self.check_briefed_kinds(operation, m)
         return m
 
     def check_operation(self, m, op, red):
@@ -491,6 +546,10 @@ def _objective_offset(path, index):
     return owners[index]
 
 
+def _objective_kind_offset(path, x, y):
+    return next(o for hx, hy, _, o in _hex_records(path) if (hx, hy) == (x, y)) - 8
+
+
 def _height_offset(path, x, y):
     return next(r for hx, hy, r, _ in _hex_records(path) if (hx, hy) == (x, y)) + 20
 
@@ -529,9 +588,20 @@ BREAKS = [
     ("a byte that is not Shift-JIS",
      lambda d: _rewrite(os.path.join(d, "csv", "pbemsave.csv"), "ターン".encode("cp932"), b"\x82\n"),
      "not Shift-JIS"),
+    ("a folder named the Windows way in a message",
+     lambda d: _rewrite(os.path.join(d, "csv", "pbemsave.csv"), b"data/save/", b"data\\save\\"),
+     "backslash"),
     ("a comma in a briefing",
      lambda d: _rewrite(os.path.join(d, "csv", "operation05.csv"), "。".encode("cp932"), b","),
      "comma"),
+    ("a briefing's hold objective a capture on its map",
+     lambda d: _set_int(os.path.join(d, "scenario", "S09.sce"),
+                        _objective_kind_offset(os.path.join(d, "scenario", "S09.sce"), 14, 9), 0),
+     "names 1 死守目標"),
+    ("a briefing naming two hold objectives of a map with one",
+     lambda d: _rewrite(os.path.join(d, "csv", "operation04.csv"),
+                        "丘の頂の砦は".encode("cp932"), "丘の頂の砦と麓の村は".encode("cp932")),
+     "names 2 死守目標"),
     ("a table missing",
      lambda d: os.remove(os.path.join(d, "csv", "Operation13F.csv")), "Operation13F.csv: missing"),
     ("a table in the wrong letter case",
