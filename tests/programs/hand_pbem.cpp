@@ -114,16 +114,8 @@ class PbemRun {
   bool SetUp() {
     screen_.Stage("play-by-e-mail set-up screen");
     auto* setting = dynamic_cast<PBEMSettingWindow*>(WindowMng::GetInstance()->pbemSettingWindow);
-    if (setting != nullptr && setting->scenarioName.empty()) {
-      if (chooserClicked_) {
-        hand_.Fail("the scenario chooser chose nothing");
-        return true;
-      }
-      chooserClicked_ = hand_.ClickKind<SelectLoadScenarioObject>("the scenario chooser");
-      return false;
-    }
-    hand_.ClickText("決定");
-    return false;
+    const bool chosen = setting == nullptr || !setting->scenarioName.empty();
+    return vhtest::SetUpScreen<SelectLoadScenarioObject>(&hand_, chosen, &chooserClicked_);
   }
 
   // The side's army: the infantry tab, a platoon right, three infantry;

@@ -74,16 +74,8 @@ class SingleRun {
     screen_.Stage("single set-up screen");
     auto* setting =
         dynamic_cast<SingleSettingWindow*>(WindowMng::GetInstance()->singleSettingWindow);
-    if (setting != nullptr && setting->scenarioName.empty()) {
-      if (chooserClicked_) {
-        hand_.Fail("the scenario chooser chose nothing");
-        return true;
-      }
-      chooserClicked_ = hand_.ClickKind<SelectLoadSingleScenarioObject>("the scenario chooser");
-      return false;
-    }
-    hand_.ClickText("決定");
-    return false;
+    const bool chosen = setting == nullptr || !setting->scenarioName.empty();
+    return vhtest::SetUpScreen<SelectLoadSingleScenarioObject>(&hand_, chosen, &chooserClicked_);
   }
 
   // A single game's formation screen offers no save: its save would carry no

@@ -186,37 +186,7 @@ void HandPlayer::Press() {
   ++clicks_;
 }
 
-bool HandPlayer::ClickIcon(const std::string& caption) {
-  Window* panel = nullptr;
-  Object* icon = FindIcon(caption, &panel);
-  if (icon == nullptr) {
-    Fail("the icon \"" + Shown(caption) + "\" is not on screen");
-    return false;
-  }
-  right_ = shift_ = false;
-  PointAt(static_cast<int>(panel->x + icon->x + icon->width / 2),
-          static_cast<int>(panel->y + icon->y + icon->height / 2), icon, panel,
-          "the icon \"" + Shown(caption) + "\"");
-  return true;
-}
-
-bool HandPlayer::ClickText(const std::string& text) {
-  Window* panel = nullptr;
-  Object* element = FindText(text, &panel);
-  if (element == nullptr) {
-    Fail("\"" + Shown(text) + "\" is not on screen");
-    return false;
-  }
-  right_ = shift_ = false;
-  PointAt(static_cast<int>(panel->x + element->x + element->width / 2),
-          static_cast<int>(panel->y + element->y + element->height / 2), element, panel,
-          "\"" + Shown(text) + "\"");
-  return true;
-}
-
-bool HandPlayer::ClickMatching(bool (*matches)(const Object*), const std::string& what) {
-  Window* panel = nullptr;
-  Object* element = FindOnScreen([matches](Object* each) { return matches(each); }, &panel);
+bool HandPlayer::ClickElement(Object* element, Window* panel, const std::string& what) {
   if (element == nullptr) {
     Fail(what + " is not on screen");
     return false;
@@ -225,6 +195,24 @@ bool HandPlayer::ClickMatching(bool (*matches)(const Object*), const std::string
   PointAt(static_cast<int>(panel->x + element->x + element->width / 2),
           static_cast<int>(panel->y + element->y + element->height / 2), element, panel, what);
   return true;
+}
+
+bool HandPlayer::ClickIcon(const std::string& caption) {
+  Window* panel = nullptr;
+  Object* icon = FindIcon(caption, &panel);
+  return ClickElement(icon, panel, "the icon \"" + Shown(caption) + "\"");
+}
+
+bool HandPlayer::ClickText(const std::string& text) {
+  Window* panel = nullptr;
+  Object* element = FindText(text, &panel);
+  return ClickElement(element, panel, "\"" + Shown(text) + "\"");
+}
+
+bool HandPlayer::ClickMatching(bool (*matches)(const Object*), const std::string& what) {
+  Window* panel = nullptr;
+  Object* element = FindOnScreen([matches](Object* each) { return matches(each); }, &panel);
+  return ClickElement(element, panel, what);
 }
 
 bool HandPlayer::ClickFormationRow(bool owned, int n, bool right) {

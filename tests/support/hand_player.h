@@ -77,6 +77,9 @@ class HandPlayer {
  private:
   enum class Pending { None, Hover, Scroll };
   void Queue(int offset, const std::string& event);
+  // A click at the middle of an element found on screen in `panel`; none
+  // found fails the run with `what`.
+  bool ClickElement(Object* element, Window* panel, const std::string& what);
   // Moves the mouse to (x, y); the press follows once the hover is `target`
   // (or, with no target, the panel is `window`).
   void PointAt(int x, int y, Object* target, Window* window, const std::string& what);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flow/scene_mng.h"
+#include "support/hand_player.h"
 
 namespace vhtest {
 
@@ -15,6 +16,23 @@ bool SceneShown() {
 }
 
 bool ScreenChanging();
+
+// A set-up screen: its scenario chooser first (the script's dialog answer
+// chooses), then "決定" once the screen shows the chosen scenario. True when
+// the run must end: the chooser was taken and chose nothing.
+template <class Chooser>
+bool SetUpScreen(HandPlayer* hand, bool chosen, bool* chooserClicked) {
+  if (chosen) {
+    hand->ClickText("決定");
+    return false;
+  }
+  if (*chooserClicked) {
+    hand->Fail("the scenario chooser chose nothing");
+    return true;
+  }
+  *chooserClicked = hand->ClickKind<Chooser>("the scenario chooser");
+  return false;
+}
 
 // A run's view of the screen from frame to frame: the stages it prints once
 // each, and whether the screen has settled (nothing changing, a new scene up
