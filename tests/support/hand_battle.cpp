@@ -6,15 +6,17 @@
 #include <list>
 #include <vector>
 
+#include "ai/ai_mng.h"
 #include "battlefield/hex_geometry.h"
 #include "battlefield/map_chip.h"
 #include "battlefield/map_chip_mng.h"
+#include "battlefield/move_mng.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_mng.h"
 #include "combat/combat_mng.h"
+#include "core/progress_mng.h"
 #include "flow/operation_mng.h"
 #include "support/hand_player.h"
-#include "support/story_player.h"
 #include "ui/map_chip_object.h"
 #include "ui/map_orders.h"
 #include "ui/window.h"
@@ -73,7 +75,7 @@ bool IsMageArtillery(const Unit* unit) {
 }
 
 // The first spotted enemy in reach that a click on its hex would fire at.
-Unit* TargetOf(Unit* unit) {
+Unit* TargetOf(const Unit* unit) {
   if (unit->alive == 0 || unit->endFlag != 0 || unit->attackingFlag != 0 || IsMageArtillery(unit)) {
     return nullptr;
   }
@@ -120,6 +122,12 @@ bool StackListShows(const Unit* unit) {
 }
 
 }  // namespace
+
+bool BattleBusy() {
+  AIMng* ai = AIMng::GetInstance();
+  return MoveMng::GetInstance()->IsMoving() || ai->active != 0 || ai->IsWaiting() ||
+         !ProgressMng::GetInstance()->deferredQueue.empty();
+}
 
 bool HandBattle::Act(int frame) {
   WindowMng* windows = WindowMng::GetInstance();
@@ -284,24 +292,32 @@ bool HandBattle::PlayPhase() {
   return false;
 }
 
-bool HandBattle::MoveNextUnit() {
+Unit* HandBattle::NextUnit(bool (*wanted)(const Unit* unit, int side)) {
   std::list<sp<Unit>>& units = UnitMng::GetInstance()->OnMapList(side_);
-  while (unitIndex_ < units.size()) {
+  for (; unitIndex_ < units.size(); ++unitIndex_, tries_ = 0) {
     Unit* unit = std::next(units.begin(), static_cast<long>(unitIndex_))->Get();
-    // A unit on an objective the side holds stays to keep it; the mage
-    // artillery stays back.
-    MapChip* goal = unit != nullptr && unit->hex != nullptr ? Goal(side_, unit->hex) : nullptr;
-    if (unit == nullptr || unit->hex == nullptr || unit->alive == 0 || unit->IsPassenger() ||
-        !unit->CanMove() || IsMageArtillery(unit) ||
-        (unit->hex->objective && unit->hex->objective->owner == side_) || goal == nullptr ||
-        goal == unit->hex) {
-      ++unitIndex_;
-      tries_ = 0;
-      continue;
+    if (unit != nullptr && unit->hex != nullptr && unit->alive != 0 && wanted(unit, side_)) {
+      return unit;
     }
+  }
+  return nullptr;
+}
+
+// A unit on an objective the side holds stays to keep it; the mage artillery
+// stays back.
+bool HandBattle::Movable(const Unit* unit, int side) {
+  const MapChip* goal = Goal(side, unit->hex);
+  return !unit->IsPassenger() && unit->CanMove() && !IsMageArtillery(unit) &&
+         !(unit->hex->objective && unit->hex->objective->owner == side) && goal != nullptr &&
+         goal != unit->hex;
+}
+
+bool HandBattle::MoveNextUnit() {
+  while (Unit* unit = NextUnit(&HandBattle::Movable)) {
     if (!Select(unit)) return true;
     ++unitIndex_;
     tries_ = 0;
+    MapChip* goal = Goal(side_, unit->hex);
     // Selected, the map marks where it can go.
     const std::list<MapChip*>& reach = unit->reachableHexes;
     const bool goalInReach = !ShowsUnitOf(goal, side_, false) && ContainsHex(reach, goal);
@@ -326,22 +342,16 @@ bool HandBattle::MoveNextUnit() {
 }
 
 bool HandBattle::FireNextUnit() {
-  std::list<sp<Unit>>& units = UnitMng::GetInstance()->OnMapList(side_);
-  while (unitIndex_ < units.size()) {
-    Unit* unit = std::next(units.begin(), static_cast<long>(unitIndex_))->Get();
-    Unit* target = unit != nullptr && unit->hex != nullptr ? TargetOf(unit) : nullptr;
-    if (target == nullptr) {
-      ++unitIndex_;
-      tries_ = 0;
-      continue;
-    }
-    if (!Select(unit)) return true;
-    ++unitIndex_;
-    tries_ = 0;
-    ++volleys;
-    return hand_->ClickHex(target->hex);
-  }
-  return false;
+  auto armed = [](const Unit* unit, int) { return TargetOf(unit) != nullptr; };
+  Unit* unit = NextUnit(armed);
+  if (unit == nullptr) return false;
+  if (!Select(unit)) return true;
+  ++unitIndex_;
+  tries_ = 0;
+  Unit* target = TargetOf(unit);
+  if (target == nullptr) return true;  // the next unit at the next look
+  ++volleys;
+  return hand_->ClickHex(target->hex);
 }
 
 }  // namespace vhtest

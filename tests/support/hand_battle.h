@@ -45,6 +45,10 @@ class HandBattle {
   bool PlayPhase();
   // The next unit's move or fire; false when every unit has had its turn.
   bool MoveNextUnit();
+  // The unit from unitIndex_ on that is on the map and `wanted` (unitIndex_
+  // left on it); null at the list's end.
+  Unit* NextUnit(bool (*wanted)(const Unit* unit, int side));
+  static bool Movable(const Unit* unit, int side);
   bool FireNextUnit();
   // Brings the unit's selection about; true when it is selected already.
   bool Select(Unit* unit);
@@ -59,5 +63,9 @@ class HandBattle {
   int tries_ = 0;
   bool deployGuarded_ = false;
 };
+
+// True while a move, a combat, a shot, a queued effect or the computer's
+// turn runs: the screen is busy and a person waits.
+bool BattleBusy();
 
 }  // namespace vhtest
