@@ -75,11 +75,7 @@ class PbemRun {
       replaySeen_ = true;
       WatchReplay(frame);
     }
-    const OperationMng* operation = OperationMng::GetInstance();
-    if (operation->operation && operation->phase != phase_) {
-      phase_ = operation->phase;
-      std::printf("frame %d: phase %d\n", frame, phase_);
-    }
+    screen_.NotePhase(frame);
     if (!hand_.Ready(frame) || !screen_.Settled(frame)) return hand_.failed();
     WindowMng* windows = WindowMng::GetInstance();
     if (vhtest::SceneShown<TitleSceneClass>()) return Title();
@@ -264,7 +260,6 @@ class PbemRun {
   vhtest::ScreenWatch screen_;
   std::unique_ptr<vhtest::HandBattle> battle_;
   std::string digestOut_;
-  int phase_ = 0;
   int formationStep_ = 0;
   int pointsBefore_ = 0;
   bool left_ = false;

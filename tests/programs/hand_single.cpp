@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/shell.h"
-#include "flow/operation_mng.h"
 #include "flow/scenario_selection.h"
 #include "flow/scene_class.h"
 #include "support/game_run.h"
@@ -28,11 +27,7 @@ class SingleRun {
   SingleRun() : battle_(&hand_, 0, true) {}
 
   bool Frame(int frame) {
-    const OperationMng* operation = OperationMng::GetInstance();
-    if (operation->operation && operation->phase != phase_) {
-      phase_ = operation->phase;
-      std::printf("frame %d: phase %d\n", frame, phase_);
-    }
+    screen_.NotePhase(frame);
     if (!hand_.Ready(frame) || !screen_.Settled(frame)) return hand_.failed();
     WindowMng* windows = WindowMng::GetInstance();
     if (vhtest::SceneShown<TitleSceneClass>()) return Title();
@@ -93,7 +88,6 @@ class SingleRun {
   vhtest::HandPlayer hand_;
   vhtest::HandBattle battle_;
   vhtest::ScreenWatch screen_;
-  int phase_ = 0;
   bool titleLeft_ = false;
   bool chooserClicked_ = false;
   bool battleSeen_ = false;

@@ -57,11 +57,7 @@ class StoryRun {
   // One frame; true when the run is over (done or failed).
   bool Frame(int frame) {
     frame_ = frame;
-    const OperationMng* operation = OperationMng::GetInstance();
-    if (operation->operation && operation->phase != phase_) {
-      phase_ = operation->phase;
-      std::printf("frame %d: phase %d\n", frame, phase_);
-    }
+    screen_.NotePhase(frame);
     if (!hand_.Ready(frame)) return hand_.failed();
     if (!screen_.Settled(frame)) return false;
     if (battle_.finished && !resultSeen_) {
@@ -190,7 +186,6 @@ class StoryRun {
   vhtest::HandPlayer hand_;
   vhtest::HandBattle battle_;
   int frame_ = 0;
-  int phase_ = 0;
   int formationStep_ = 0;
   int pointsBefore_ = 0;
   int sold_ = 0;

@@ -4,6 +4,7 @@
 
 #include "core/loading_mng.h"
 #include "flow/load_mng.h"
+#include "flow/operation_mng.h"
 #include "flow/save_mng.h"
 
 namespace vhtest {
@@ -27,6 +28,13 @@ bool ScreenWatch::Settled(int frame) {
     sceneFrame_ = frame;
   }
   return frame >= sceneFrame_ + kFadeIn;
+}
+
+void ScreenWatch::NotePhase(int frame) {
+  const OperationMng* operation = OperationMng::GetInstance();
+  if (!operation->operation || operation->phase == phase_) return;
+  phase_ = operation->phase;
+  std::printf("frame %d: phase %d\n", frame, phase_);
 }
 
 void ScreenWatch::Stage(const std::string& what) {

@@ -42,12 +42,15 @@ class ScreenWatch {
   bool Settled(int frame);
   // Prints "frame N: what" unless it was the last stage printed.
   void Stage(const std::string& what);
+  // Prints "frame N: phase P" when a battle's phase has changed.
+  void NotePhase(int frame);
   int frame() const { return frame_; }
 
  private:
   int frame_ = 0;
   int scene_ = -1;
   int sceneFrame_ = 0;
+  int phase_ = 0;
   std::string lastStage_;
 };
 
