@@ -292,6 +292,20 @@ int ReportArgs(const Options& options, const char* program) {
   return 2;
 }
 
+bool QueueScriptedInput(const std::string& line, std::string* error) {
+  Event event{};
+  std::string why;
+  if (!ParseLine(line, &event, &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  auto at =
+      std::upper_bound(script.begin() + static_cast<std::ptrdiff_t>(nextEvent), script.end(),
+                       event.frame, [](int64_t frame, const Event& e) { return frame < e.frame; });
+  script.insert(at, std::move(event));
+  return true;
+}
+
 namespace detail {
 
 bool LoadScriptText(const std::string& text, std::string* error) {

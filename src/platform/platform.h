@@ -193,6 +193,11 @@ void GetMousePosition(int* x, int* y);  // client coordinates, not clamped
 int TakeWheel();                        // notches since the last call; positive away from the user
 void ShowSystemCursor(bool shown);
 void SetMousePosition(int x, int y);
+// Tests that play through the screen queue scripted input while the run goes:
+// one script line ("FRAME COMMAND ARGS", see headless.cpp); it arrives with the
+// script's own events of its frame, after those already queued. An event for a
+// frame already done arrives at the next pump. False with the reason on a bad line.
+bool QueueScriptedInput(const std::string& line, std::string* error);
 
 // ---------------------------------------------------------------------------
 // Files and folders

@@ -103,6 +103,39 @@ TEST_F(HeadlessTest, ScriptedInputArrivesOnItsFrames) {
   EXPECT_EQ(frame(5).buttons, 0);
 }
 
+// Input queued while the run goes joins the script in frame order: after the
+// events of its frame already queued, and at the next pump when its frame is
+// past. A bad line is refused and queues nothing.
+TEST_F(HeadlessTest, QueuedInputJoinsTheScript) {
+  const int64_t base = platform::FrameCount();
+  auto at = [base](int64_t offset, const char* event) {
+    return std::to_string(base + offset) + " " + event;
+  };
+  std::string error;
+  ASSERT_TRUE(detail::LoadScriptText(at(2, "move 5 5") + "\n" + at(4, "down left") + "\n", &error));
+  ASSERT_TRUE(platform::QueueScriptedInput(at(2, "move 7 8"), &error)) << error;
+  ASSERT_TRUE(platform::QueueScriptedInput(at(3, "down right"), &error)) << error;
+  EXPECT_FALSE(platform::QueueScriptedInput(at(3, "up sideways"), &error));
+  EXPECT_FALSE(error.empty());
+  std::vector<Seen> seen;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(platform::ProcessMessages());
+    Seen s{};
+    platform::GetMousePosition(&s.x, &s.y);
+    s.buttons = platform::GetMouseButtons();
+    seen.push_back(s);
+    if (i == 4) {
+      ASSERT_TRUE(platform::QueueScriptedInput(at(1, "up left"), &error)) << error;
+    }
+    platform::Flip();
+  }
+  EXPECT_EQ(seen[1].x, 0);
+  EXPECT_EQ(seen[2].x * 1000 + seen[2].y, 7008);  // the queued move after the script's
+  EXPECT_EQ(seen[3].buttons, platform::kMouseRight);
+  EXPECT_EQ(seen[4].buttons, platform::kMouseRight | platform::kMouseLeft);
+  EXPECT_EQ(seen[5].buttons, platform::kMouseRight);  // a past frame: the next pump
+}
+
 // A press released within its frame (a touchpad tap, a remote desktop's
 // click) is held in that frame and let go in the next; a press held on
 // keeps going, and a second press in the frame of the release cancels it.

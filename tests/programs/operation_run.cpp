@@ -1,7 +1,7 @@
 // One story operation played headless to its end under the computer: a new
 // story game (the starting army of the first battle) goes from the title
-// straight to the operation's battle step, vhtest::StoryPlayer plays side 0
-// (each phase ended at once, or with --attack advancing on the objectives
+// straight to the operation's battle step, vhtest::HandBattle plays side 0 at
+// the screen, by clicks (each phase ended at once, or with --attack advancing on the objectives
 // side 0 does not own and firing) and the computer (AIMng) fights side 1.
 //   operation_run --operation N [--attack] [--expect EVENT]... --headless --frames 60000
 // It prints the phase each of the script's events fired in and the end. Exit 1
@@ -28,7 +28,8 @@
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/game_run.h"
-#include "support/story_player.h"
+#include "support/hand_battle.h"
+#include "support/hand_player.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -80,7 +81,7 @@ void StartAtBattle(int number) {
 class Run {
  public:
   Run(int number, bool attack, std::vector<std::string> expected)
-      : number_(number), player_(attack), expected_(std::move(expected)) {}
+      : number_(number), player_(&hand_, 0, attack), expected_(std::move(expected)) {}
 
   // True once the run has reached its end.
   bool Frame(int frame) {
@@ -132,15 +133,16 @@ class Run {
       endedAt_ = "the title";
       return true;
     }
-    player_.Act(frame);
-    return false;
+    if (hand_.Ready(frame)) player_.Act(frame);
+    return hand_.failed();
   }
 
   // The faults of the run, one a line; empty when it went as it must.
   std::string Faults() const {
     std::string faults;
     auto fault = [&faults](const std::string& text) { faults += text + "\n"; };
-    if (!script_) return "the operation's script never started\n";
+    if (hand_.failed()) fault("side 0's player: " + hand_.failure());
+    if (!script_) return faults + "the operation's script never started\n";
     if (endedAt_.empty()) fault("the run did not reach its end");
     const bool early = EarlyEnd();
     if (!early && grade_ == 0) fault("no result window with a grade");
@@ -205,7 +207,8 @@ class Run {
   }
 
   int number_;
-  vhtest::StoryPlayer player_;
+  vhtest::HandPlayer hand_;
+  vhtest::HandBattle player_;
   std::vector<std::string> expected_;  // events that must fire in this run
   sp<OperationClass> script_;
   std::vector<Event> events_;

@@ -1,8 +1,8 @@
 // The story from the title through operation 1 to the formation screen of
 // operation 2. The script clicks STORY MODE, the introduction and the
 // pre-setting screen (tests/programs/story_operation1.script); from the first
-// battle step on vhtest::StoryPlayer plays side 0 while the computer (AIMng)
-// fights side 1: a player who does little (each phase ended at once), or
+// battle step on vhtest::HandBattle plays side 0 at the screen, by clicks,
+// while the computer (AIMng) fights side 1: a player who does little (each phase ended at once), or
 // with --attack one who advances on the village and fires at what it meets.
 //   story_operation1 [--attack] [--expect-win] --headless --frames 6000
 //     --script tests/programs/story_operation1.script
@@ -19,7 +19,8 @@
 #include "flow/scene_class.h"
 #include "flow/scene_mng.h"
 #include "support/game_run.h"
-#include "support/story_player.h"
+#include "support/hand_battle.h"
+#include "support/hand_player.h"
 #include "ui/window_mng.h"
 
 namespace {
@@ -36,7 +37,7 @@ class Watch {
  public:
   Outcome outcome = Outcome::None;
 
-  bool See(int frame, const vhtest::StoryPlayer& player) {
+  bool See(int frame, const vhtest::HandBattle& player) {
     GameSettingMng* settings = GameSettingMng::GetInstance();
     OperationMng* operation = OperationMng::GetInstance();
     if (operation->deploying != 0 && operation->operation) Report(frame, 0, "deployment");
@@ -83,14 +84,18 @@ class Watch {
 int main(int argc, char** argv) {
   const bool attack = vhtest::TakeFlag(&argc, argv, "--attack");
   const bool expectWin = vhtest::TakeFlag(&argc, argv, "--expect-win");
-  vhtest::StoryPlayer player(attack);
+  vhtest::HandPlayer hand;
+  vhtest::HandBattle player(&hand, 0, attack);
   Watch watch;
   int phase = 0;
   const int refused = vhtest::RunGameFrames(argc, argv, "story_operation1", [&](int frame) {
-    // The quickest unit speed the options offer: the run's moves are many.
-    if (frame == 0) GameSettingMng::GetInstance()->unitSpeed = 3;
     if (watch.See(frame, player)) return true;
-    player.Act(frame);
+    // Past the battle, the closing messages and the event scene's are clicked through too.
+    if (hand.Ready(frame) && !player.Act(frame) && player.finished &&
+        WindowMng::GetInstance()->messageWindow != nullptr) {
+      hand.ClickMessage();
+    }
+    if (hand.failed()) return true;
     if (OperationMng::GetInstance()->phase != phase) {
       phase = OperationMng::GetInstance()->phase;
       std::printf("frame %d: phase %d\n", frame, phase);
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
   // A won battle (grade 1 to 3) must lead to the formation screen, a lost one to the title.
   const bool won = player.grade >= 1 && player.grade <= 3;
   const Outcome expected = won ? Outcome::Formation : Outcome::Title;
+  if (hand.failed()) {
+    std::fprintf(stderr, "story_operation1: side 0's player: %s\n", hand.failure().c_str());
+    return 1;
+  }
   if (!player.finished) {
     std::fprintf(stderr, "story_operation1: the battle never reached its result window\n");
     return 1;

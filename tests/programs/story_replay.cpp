@@ -2,17 +2,16 @@
 // phases; then side 0's player clicks the replay icon and watches that phase
 // again.
 // The script is the one of story_operation1 (title, introduction, pre-setting
-// screen); from the first battle step on this program clicks through the
-// messages, ends the deployment and side 0's phases, waits out the
-// computer's phases and starts the replay after the first that fired.
+// screen); from the first battle step on vhtest::HandBattle plays side 0 at
+// the screen, by clicks: it clicks through the messages, ends the deployment
+// and side 0's phases and waits out the computer's; after the first of the
+// computer's phases that fired it takes the replay icon.
 //   story_replay --headless --frames 4000 --script tests/programs/story_operation1.script
 // It prints the frames of a replayed move and of a replayed shot (for
 // --capture-at) and exits 0 once the replay has shown both, ended, and left
 // the battle screen as it found it; 1 otherwise.
 #include <cstdio>
 
-#include "ai/ai_mng.h"
-#include "combat/combat_mng.h"
 #include "combat/replay_graph_objects.h"
 #include "core/game_setting_mng.h"
 #include "core/shell.h"
@@ -22,15 +21,13 @@
 #include "flow/replay_unit.h"
 #include "media/screen_mng.h"
 #include "support/game_run.h"
-#include "ui/icon_objects.h"
-#include "ui/window.h"
-#include "ui/window_mng.h"
+#include "support/hand_battle.h"
+#include "support/hand_player.h"
 
 namespace {
 
 constexpr int kFirstBattleStep = 4;
 constexpr int kArmyMusicStep = 6;
-constexpr int kPause = 20;  // frames between the player's clicks
 constexpr int kAfterFrames = 10;
 
 bool InBattleStep() {
@@ -67,36 +64,37 @@ struct Watcher {
   double scrollX = 0;
   double scrollY = 0;
   bool restored = false;
-  int next = 0;
+  bool clicked = false;
+  vhtest::HandPlayer hand;
+  vhtest::HandBattle battle{&hand, 0, false};
 
   // True when the run is over.
   bool Act(int frame) {
     ReplayMng* replay = ReplayMng::GetInstance();
+    if (clicked && started < 0 && replay->active != 0) {
+      started = frame;
+      std::printf("frame %d: replay of phase %d starts, %zu events\n", frame,
+                  OperationMng::GetInstance()->phase - 1, replay->playEvents.size());
+    }
     if (started >= 0) return Watch(frame, replay);
-    if (!InBattleStep() || frame < next) return false;
-    WindowMng* windows = WindowMng::GetInstance();
-    OperationMng* operation = OperationMng::GetInstance();
-    next = frame + kPause;
-    if (windows->messageWindow != nullptr) {
-      windows->messageWindow->OnLeftClick(nullptr, 0, 0);
-    } else if (windows->menuWindow == nullptr || operation->battleFinished != 0) {
-      return false;
-    } else if (operation->deploying != 0) {
-      FinishDeployIconObject().OnLeftClick(0, 0);
-    } else if (operation->sideToMove != 0 || AIMng::GetInstance()->active != 0 ||
-               AIMng::GetInstance()->IsWaiting() ||
-               !CombatMng::GetInstance()->bookedCombats.empty()) {
-      return false;
-    } else if (operation->phase == 1 || !HasShots(*replay)) {
-      TurnEndIconObject().OnLeftClick(0, 0);
-    } else {
+    if (!InBattleStep()) return false;
+    if (!hand.Ready(frame)) return hand.failed();
+    if (clicked) {
+      hand.Fail("the replay icon started no replay");
+      return true;
+    }
+    // Once the computer has fired in its phase, side 0 stops before its turn
+    // end and watches that phase.
+    const OperationMng* operation = OperationMng::GetInstance();
+    const bool worth = operation->sideToMove == 0 && operation->phase > 1 && HasShots(*replay);
+    battle.endPhases = !worth;
+    if (worth && battle.AtPhaseEnd()) {
       scrollX = ScreenMng::GetInstance()->scrollX;
       scrollY = ScreenMng::GetInstance()->scrollY;
-      ReplayIconObject().OnLeftClick(0, 0);
-      started = frame;
-      std::printf("frame %d: replay of phase %d starts, %zu events\n", frame, operation->phase - 1,
-                  replay->playEvents.size());
+      clicked = hand.ClickIcon("リプレイ");
+      return false;
     }
+    battle.Act(frame);
     return false;
   }
 
@@ -130,6 +128,10 @@ int main(int argc, char** argv) {
                                             [&](int frame) { return watcher.Act(frame); });
   if (refused >= 0) return refused;
   ShutDown();
+  if (watcher.hand.failed()) {
+    std::fprintf(stderr, "story_replay: side 0's player: %s\n", watcher.hand.failure().c_str());
+    return 1;
+  }
   if (watcher.ended < 0 || watcher.moveFrame < 0 || watcher.shotFrame < 0 || !watcher.restored) {
     std::fprintf(stderr,
                  "story_replay: the replay did not show a move and a shot and end cleanly\n");
