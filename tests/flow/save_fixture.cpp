@@ -165,6 +165,14 @@ void SaveGameTest::StartBattle(int modeKind, int operation, bool deferred, int c
   if (modeKind == 2) ReplayMng::GetInstance()->PrepareReplay();
 }
 
+void SaveGameTest::StartFor(int kind, int mode, int operation, bool deferred) {
+  if (kind == save_kind::Battle || kind == save_kind::PBEMBattle || kind == save_kind::BattleTurn) {
+    StartBattle(mode, operation, deferred);
+  } else {
+    StartFormation(mode);
+  }
+}
+
 void SaveGameTest::StartFormation(int modeKind) {
   WindowMng::GetInstance()->ClearWindows();  // no battle screen is left
   ClearBattleField();

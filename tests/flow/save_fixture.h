@@ -36,6 +36,8 @@ class SaveGameTest : public BattleTest {
                    int perSide = 3, int phase = 5, int sightRange = 3);
   // The formation screen of a game of `modeKind`, no battle on.
   void StartFormation(int modeKind);
+  // The game of a file kind: a battle for 2, 6 and 8, the formation screen else.
+  void StartFor(int kind, int mode, int operation = 0, bool deferred = false);
   // Writes a file of `kind` (turn files under their next name) and returns
   // its bytes; empty when the write failed.
   std::vector<uint8_t> Write(int kind);
