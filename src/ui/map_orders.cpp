@@ -81,6 +81,8 @@ void QueueRemoveDirectAttackWindow() {
   QueueRemover(&WindowMng::RemoveDirectAttackWindow);
 }
 
+// Mark 0 means the general row is fresh, so the next selected unit gets its
+// own row built; it never rebuilds the general row (RebuildGeneralIcons does).
 void MarkUnitInformationStale() {
   auto* menu = dynamic_cast<MenuWindow*>(Windows()->menuWindow);
   if (menu == nullptr) return;
